@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+enum class Importance { mandatory, recommended, optional };
+
+// A field's frame and background, by how much the field matters; the selector is the widget's
+// class name, e.g. "QLineEdit".
+QString importance_style(Importance importance, const char* selector);
+void apply_importance_style(QWidget* field, Importance importance);
+
+inline const QString button_padding_style = QStringLiteral("QPushButton{padding: 5px}");

@@ -1,0 +1,14 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+
+int main(int, char**) {
+    // Only the program's name reaches the toolkit: no argument is ever interpreted.
+    char program_name[] = "orvane-experimentalist";
+    char* arguments[] = {program_name, nullptr};
+    int argument_count = 1;
+    QApplication application(argument_count, arguments);
+    XMLTemplateExperimentalist window;
+    show_main_window(window);
+    return application.exec();
+}

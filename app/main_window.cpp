@@ -1,0 +1,189 @@
+#include "app/main_window.h"
+
+#include "about_settings.h"
+#include "app/importance_styles.h"
+#include "app/message_boxes.h"
+#include "build_settings.h"
+#include "document/file_writer.h"
+#include "document/generate_checks.h"
+#include "document/generation.h"
+#include "labs/current_lab_editor.h"
+#include "labs/lab_slots.h"
+#include "labs/previous_lab_editor.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QStatusBar>
+
+XMLTemplateExperimentalist::XMLTemplateExperimentalist()
+    : QMainWindow(nullptr),
+      link_names_{},
+      link_urls_{},
+      current_lab_buttons_{},
+      previous_lab_buttons_{} {
+    ui.setupUi(this);
+    link_names_ = {ui.link_name_1, ui.link_name_2, ui.link_name_3, ui.link_name_4};
+    link_urls_ = {ui.link_url_1, ui.link_url_2, ui.link_url_3, ui.link_url_4};
+    current_lab_buttons_ = {ui.c_lab_btn_1, ui.c_lab_btn_2, ui.c_lab_btn_3, ui.c_lab_btn_4};
+    previous_lab_buttons_ = {ui.p_lab_btn_1, ui.p_lab_btn_2, ui.p_lab_btn_3,
+                             ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
+    setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
+    apply_styles();
+    create_help_menu();
+    connect_buttons();
+}
+
+void XMLTemplateExperimentalist::apply_styles() {
+    apply_importance_style(ui.first_name, Importance::mandatory);
+    apply_importance_style(ui.family_name, Importance::mandatory);
+    apply_importance_style(ui.state, Importance::mandatory);
+    ui.state->addItems({QStringLiteral("active"), QStringLiteral("inactive"),
+                        QStringLiteral("retired"), QStringLiteral("deceased")});
+    ui.state->setCurrentIndex(0);
+    apply_importance_style(ui.email, Importance::recommended);
+    apply_importance_style(ui.ORCID, Importance::recommended);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui.phone, ui.ISNI, ui.ResearcherID, ui.ScopusAuthorID, ui.comments_contact})
+        apply_importance_style(field, Importance::optional);
+    for (int i = 0; i < 4; ++i) {
+        apply_importance_style(link_names_[i], Importance::optional);
+        apply_importance_style(link_urls_[i], Importance::optional);
+    }
+    for (QPushButton* button : current_lab_buttons_)
+        button->setStyleSheet(button_padding_style);
+    for (QPushButton* button : previous_lab_buttons_)
+        button->setStyleSheet(button_padding_style);
+    ui.buttonBox->setStyleSheet(button_padding_style);
+}
+
+void XMLTemplateExperimentalist::create_help_menu() {
+    auto* about = new QAction(QStringLiteral("&About"), this);
+    about->setStatusTip(QStringLiteral("About The App"));
+    connect(about, &QAction::triggered, this, &XMLTemplateExperimentalist::show_about);
+    setStatusBar(new QStatusBar(this));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(about);
+}
+
+void XMLTemplateExperimentalist::connect_buttons() {
+    using Window = XMLTemplateExperimentalist;
+    const std::array<void (Window::*)(), 4> current = {
+        &Window::add_current_lab_1, &Window::add_current_lab_2, &Window::add_current_lab_3,
+        &Window::add_current_lab_4};
+    const std::array<void (Window::*)(), 6> previous = {
+        &Window::add_previous_lab_1, &Window::add_previous_lab_2, &Window::add_previous_lab_3,
+        &Window::add_previous_lab_4, &Window::add_previous_lab_5, &Window::add_previous_lab_6};
+    for (std::size_t i = 0; i < current.size(); ++i)
+        connect(current_lab_buttons_[i], &QPushButton::clicked, this, current[i]);
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        connect(previous_lab_buttons_[i], &QPushButton::clicked, this, previous[i]);
+    connect(ui.buttonBox, &QPushButton::clicked, this, &Window::fill_XML);
+}
+
+void XMLTemplateExperimentalist::open_current_lab(int number) { XMLTemplateCurrentLab{number}; }
+
+void XMLTemplateExperimentalist::open_previous_lab(int number) { XMLTemplatePreviousLab{number}; }
+
+void XMLTemplateExperimentalist::show_about() {
+    using namespace about_settings;
+    const QString text =
+        QStringLiteral("<b>Tovrin</b> v" ORVANE_VERSION) +
+        QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(licence)) +
+        QStringLiteral("<p><a href=\"%1\">%2</a> (program code and more information)</p>")
+            .arg(QString::fromUtf8(repository_url), QString::fromUtf8(repository_text)) +
+        QStringLiteral("<p>Created by %1 (%2)</p>")
+            .arg(QString::fromUtf8(author_name), QString::fromUtf8(author_contact)) +
+        QStringLiteral("<p>Scientific base by %1, %2 (%3)</p>")
+            .arg(QString::fromUtf8(advisor_name), QString::fromUtf8(advisor_institute),
+                 QString::fromUtf8(advisor_contact)) +
+        QStringLiteral("<p>For any questions and bug reports, please, mail at %1</p>")
+            .arg(QString::fromUtf8(bug_address)) +
+        QStringLiteral("<p>In case of a bug, please report it and specify your operating system, "
+                       "provide a detailed description of the problem with screenshots and the "
+                       "files used and produced, if possible. Your contribution matters to make "
+                       "it better!</p>");
+    show_message_box(this, QMessageBox::Information, QStringLiteral("Info"), text, Qt::RichText);
+}
+
+void XMLTemplateExperimentalist::dialog_ok(const QString& message) { show_info_box(this, message); }
+
+void XMLTemplateExperimentalist::dialog_critical(const QString& message) {
+    show_error_box(this, message);
+}
+
+PersonForm XMLTemplateExperimentalist::read_form() const {
+    PersonForm form;
+    form.first_name = ui.first_name->text();
+    form.family_name = ui.family_name->text();
+    form.state = ui.state->currentText();
+    form.email = ui.email->text();
+    form.phone = ui.phone->text();
+    form.comments = ui.comments_contact->toPlainText();
+    form.orcid = ui.ORCID->text();
+    form.isni = ui.ISNI->text();
+    form.researcher_id = ui.ResearcherID->text();
+    form.scopus_author_id = ui.ScopusAuthorID->text();
+    for (int i = 0; i < 4; ++i)
+        form.links[i] = {link_names_[i]->text(), link_urls_[i]->text()};
+    return form;
+}
+
+QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
+    switch (field.kind) {
+    case FormField::first_name: return ui.first_name;
+    case FormField::family_name: return ui.family_name;
+    case FormField::email: return ui.email;
+    case FormField::phone: return ui.phone;
+    case FormField::comments: return ui.comments_contact;
+    case FormField::orcid: return ui.ORCID;
+    case FormField::isni: return ui.ISNI;
+    case FormField::researcher_id: return ui.ResearcherID;
+    case FormField::scopus_author_id: return ui.ScopusAuthorID;
+    case FormField::link_name: return link_names_.at(field.number - 1);
+    case FormField::link_url: return link_urls_.at(field.number - 1);
+    case FormField::current_lab: return current_lab_buttons_.at(field.number - 1);
+    case FormField::previous_lab: return previous_lab_buttons_.at(field.number - 1);
+    }
+    return nullptr;
+}
+
+void XMLTemplateExperimentalist::show_field(const FormField& field) {
+    ui.tabWidget->setCurrentIndex(form_tab(field));
+    widget_of(field)->setFocus();
+}
+
+void XMLTemplateExperimentalist::fill_XML() {
+    const PersonForm form = read_form();
+    const GenerateChecks checks =
+        generate_checks(form, labs_current_data_array, labs_previous_data_array);
+    if (checks.refusal) {
+        dialog_critical(checks.refusal->message);
+        show_field(checks.refusal->field);
+        return;
+    }
+    for (const CheckQuestion& question : checks.questions) {
+        if (!confirm(this, question.question)) {
+            show_field(question.field);
+            return;
+        }
+    }
+
+    FilledDocument filled =
+        generate_import_document(form, labs_previous_data_array, labs_current_data_array);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save File"), proposed_file_name(filled.experimentalist_uid),
+        QStringLiteral("Text Files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    if (const auto failure = write_file(path, filled.document.serialise())) {
+        dialog_critical(*failure);
+        return;
+    }
+    dialog_ok(QStringLiteral("The XML was saved!"));
+}
+
+void show_main_window(XMLTemplateExperimentalist& window) {
+    window.setWindowFlags(Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window.show();
+}

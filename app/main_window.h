@@ -1,0 +1,52 @@
+#pragma once
+
+#include "document/person_form.h"
+#include "ui_wt.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+class XMLTemplateExperimentalist : public QMainWindow {
+    Q_OBJECT
+public:
+    XMLTemplateExperimentalist();
+
+    void show_about();
+    void dialog_ok(const QString& message);
+    void dialog_critical(const QString& message);
+
+    void add_current_lab_1() { open_current_lab(1); }
+    void add_current_lab_2() { open_current_lab(2); }
+    void add_current_lab_3() { open_current_lab(3); }
+    void add_current_lab_4() { open_current_lab(4); }
+    void add_previous_lab_1() { open_previous_lab(1); }
+    void add_previous_lab_2() { open_previous_lab(2); }
+    void add_previous_lab_3() { open_previous_lab(3); }
+    void add_previous_lab_4() { open_previous_lab(4); }
+    void add_previous_lab_5() { open_previous_lab(5); }
+    void add_previous_lab_6() { open_previous_lab(6); }
+
+    void fill_XML();
+
+private:
+    void apply_styles();
+    void create_help_menu();
+    void connect_buttons();
+    void open_current_lab(int number);
+    void open_previous_lab(int number);
+    PersonForm read_form() const;
+    void show_field(const FormField& field);
+    QWidget* widget_of(const FormField& field) const;
+
+    Ui_MainWindow ui;
+    std::array<QLineEdit*, 4> link_names_;
+    std::array<QLineEdit*, 4> link_urls_;
+    std::array<QPushButton*, 4> current_lab_buttons_;
+    std::array<QPushButton*, 6> previous_lab_buttons_;
+};
+
+// Start-up after construction: a title bar with minimise and close only, then on screen.
+void show_main_window(XMLTemplateExperimentalist& window);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "document/import_document.h"
+#include "document/person_form.h"
+#include "labs/lab_slots.h"
+
+struct FilledDocument {
+    ImportDocument document;
+    QString experimentalist_uid;
+};
+
+// Builds a fresh document from the template and fills it; the form and the slots are only read.
+FilledDocument generate_import_document(const PersonForm& form, const PreviousLabTable& previous,
+                                        const CurrentLabTable& current);
+
+// The UID and ".xml", as a bare file name that no file system refuses.
+QString proposed_file_name(const QString& experimentalist_uid);
