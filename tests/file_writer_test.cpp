@@ -1,1 +1,118 @@
+#include "document/file_writer.h"
+#include "qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_plain(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+TEST(FileWriter, CreatesAndReplacesWholeFiles) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("EXPER_Ana_Smith.xml");
+    EXPECT_EQ(write_file(path, "first version, rather long\n"), std::nullopt);
+    EXPECT_EQ(read_all(path), "first version, rather long\n");
+    EXPECT_EQ(write_file(path, "short\n"), std::nullopt);
+    EXPECT_EQ(read_all(path), "short\n");
+    const QString no_extension = folder.filePath("chosen name");
+    EXPECT_EQ(write_file(no_extension, "x"), std::nullopt);
+    EXPECT_EQ(entries(folder.path()), QStringList({"EXPER_Ana_Smith.xml", "chosen name"}));
+}
+
+TEST(FileWriter, BytesAreWrittenUntranslated) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bytes.xml");
+    const QByteArray bytes("a\nb\r\nc\xC3\xA9\n", 10);
+    ASSERT_EQ(write_file(path, bytes), std::nullopt);
+    EXPECT_EQ(read_all(path), bytes);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* target;  // below the folder; "plain" is a regular file, "folder" a directory
+};
+
+class FailedSave : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedSave, ReportsTheFileAndLeavesNothingBehind) {
+    QTemporaryDir folder;
+    write_plain(folder.filePath("plain"), "old content");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    const QString path = folder.filePath(GetParam().target);
+
+    const std::optional<QString> failure = write_file(path, "new content");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
+    EXPECT_EQ(read_all(folder.filePath("plain")), "old content");
+    EXPECT_EQ(entries(folder.path()), QStringList({"folder", "plain"}));
+    EXPECT_TRUE(entries(folder.filePath("folder")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedSave,
+    testing::Values(FailureCase{"target_is_a_directory", "folder"},
+                    FailureCase{"parent_is_a_regular_file", "plain/EXPER_Ana_Smith.xml"},
+                    FailureCase{"parent_is_missing", "missing/EXPER_Ana_Smith.xml"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A small file system that fills up while the new file is being written.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "mounting a small tmpfs needs root";
+        ASSERT_TRUE(folder_.isValid());
+        if (mount("tmpfs", folder_.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "this machine refuses to mount a tmpfs";
+        mounted_ = true;
+    }
+    void TearDown() override {
+        if (mounted_)
+            umount2(folder_.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    QString path(const char* name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, FailedWriteKeepsTheEarlierFile) {
+    const QByteArray earlier(20 * 1024, 'e');
+    ASSERT_EQ(write_file(path("EXPER_Ana_Smith.xml"), earlier), std::nullopt);
+
+    const std::optional<QString> failure =
+        write_file(path("EXPER_Ana_Smith.xml"), QByteArray(200 * 1024, 'n'));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(path("EXPER_Ana_Smith.xml")));
+    EXPECT_EQ(read_all(path("EXPER_Ana_Smith.xml")), earlier);
+    EXPECT_EQ(entries(folder_.path()), QStringList({"EXPER_Ana_Smith.xml"}));
+
+    // Once there is room again, the same bytes save.
+    EXPECT_EQ(write_file(path("EXPER_Ana_Smith.xml"), "fits"), std::nullopt);
+    EXPECT_EQ(read_all(path("EXPER_Ana_Smith.xml")), "fits");
+}
+
+}  // namespace
