@@ -1,1 +1,324 @@
-int main() { return 0; }
+#include "app/main_window.h"
+#include "labs/lab_slots.h"
+#include "window_test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+QString style(const char* selector, const char* border, const char* background) {
+    return QStringLiteral(
+               "%1{border-width: 2px; border-style: solid; border-color: %2; "
+               "background-color: %3; padding: 5px}")
+        .arg(QLatin1String(selector), QLatin1String(border), QLatin1String(background));
+}
+
+QString mandatory(const char* selector) {
+    return style(selector, "rgb(251,157,111)", "rgb(255,250,245)");
+}
+QString recommended(const char* selector) {
+    return style(selector, "rgb(240,200,41)", "rgb(253,253,241)");
+}
+QString optional(const char* selector) {
+    return style(selector, "rgb(86,231,200)", "rgb(249,255,254)");
+}
+
+const QStringList data_fields = {"first_name",   "family_name",      "state",       "email",
+                                 "phone",        "comments_contact", "ORCID",       "ISNI",
+                                 "ResearcherID", "ScopusAuthorID",   "link_name_1", "link_url_1",
+                                 "link_name_2",  "link_url_2",       "link_name_3", "link_url_3",
+                                 "link_name_4",  "link_url_4"};
+
+const QStringList lab_buttons = {"c_lab_btn_1", "c_lab_btn_2", "c_lab_btn_3", "c_lab_btn_4",
+                                 "p_lab_btn_1", "p_lab_btn_2", "p_lab_btn_3", "p_lab_btn_4",
+                                 "p_lab_btn_5", "p_lab_btn_6"};
+
+QStringList button_captions(const QWidget& window) {
+    QStringList captions;
+    for (const QString& name : lab_buttons)
+        captions << child<QPushButton>(window, name)->text();
+    return captions;
+}
+
+QAction* about_action(const QMainWindow& window) {
+    const QList<QAction*> menus = window.menuBar()->actions();
+    if (menus.size() != 1 || menus.first()->menu() == nullptr)
+        return nullptr;
+    const QList<QAction*> items = menus.first()->menu()->actions();
+    return items.size() == 1 ? items.first() : nullptr;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quiet_offscreen_warnings(); }
+    void init();
+    void cleanup();
+
+    void title_size_and_title_bar();
+    void tabs_open_on_info();
+    void fields_start_empty();
+    void field_styles_data();
+    void field_styles();
+    void buttons_are_padded_data();
+    void buttons_are_padded();
+    void state_items();
+    void tab_order();
+    void label_buddies_data();
+    void label_buddies();
+    void help_menu_and_status_tip();
+    void about_box();
+    void comments_overwrite_what_follows_the_cursor();
+    void lab_buttons_keep_their_captions();
+
+private:
+    std::unique_ptr<ModalWatchdog> watchdog_;
+    std::unique_ptr<XMLTemplateExperimentalist> window_;
+};
+
+void MainWindowTest::init() {
+    reset_lab_slots();
+    watchdog_ = std::make_unique<ModalWatchdog>();
+    window_ = std::make_unique<XMLTemplateExperimentalist>();
+    show_main_window(*window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup() {
+    close_open_boxes();
+    window_.reset();
+    watchdog_.reset();
+    reset_lab_slots();
+}
+
+void MainWindowTest::title_size_and_title_bar() {
+    QCOMPARE(window_->windowTitle(), QStringLiteral("ORVANE Experimentalist XML template v1.2"));
+    QCOMPARE(window_->size(), QSize(510, 709));
+    QCOMPARE(window_->windowType(), Qt::Window);
+    const Qt::WindowFlags title_bar_buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+        Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint;
+    QCOMPARE(window_->windowFlags() & title_bar_buttons,
+             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void MainWindowTest::tabs_open_on_info() {
+    const auto* tabs = child<QTabWidget>(*window_, "tabWidget");
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    QCOMPARE(texts, QStringList({"1 Info", "2 Idents", "3 Links", "4 Current", "5 Previous"}));
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void MainWindowTest::fields_start_empty() {
+    for (const QString& name : data_fields) {
+        const QWidget* field = widget_named(*window_, name);
+        if (const auto* line = qobject_cast<const QLineEdit*>(field))
+            QVERIFY2(line->text().isEmpty(), qPrintable(name));
+        else if (const auto* edit = qobject_cast<const QTextEdit*>(field))
+            QVERIFY2(edit->toPlainText().isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(child<QComboBox>(*window_, "state")->currentText(), QStringLiteral("active"));
+}
+
+void MainWindowTest::field_styles_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("style_sheet");
+
+    QTest::newRow("first_name") << "first_name" << mandatory("QLineEdit");
+    QTest::newRow("family_name") << "family_name" << mandatory("QLineEdit");
+    QTest::newRow("state") << "state" << mandatory("QComboBox");
+    QTest::newRow("email") << "email" << recommended("QLineEdit");
+    QTest::newRow("ORCID") << "ORCID" << recommended("QLineEdit");
+    QTest::newRow("phone") << "phone" << optional("QLineEdit");
+    QTest::newRow("comments_contact") << "comments_contact" << optional("QTextEdit");
+    for (const char* name :
+         {"ISNI", "ResearcherID", "ScopusAuthorID", "link_name_1", "link_url_1", "link_name_2",
+          "link_url_2", "link_name_3", "link_url_3", "link_name_4", "link_url_4"})
+        QTest::newRow(name) << name << optional("QLineEdit");
+}
+
+void MainWindowTest::field_styles() {
+    QFETCH(QString, field);
+    QFETCH(QString, style_sheet);
+    QCOMPARE(widget_named(*window_, field)->styleSheet(), style_sheet);
+}
+
+void MainWindowTest::buttons_are_padded_data() {
+    QTest::addColumn<QString>("button");
+    for (const QString& name : lab_buttons + QStringList{"buttonBox"})
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void MainWindowTest::buttons_are_padded() {
+    QFETCH(QString, button);
+    QCOMPARE(child<QPushButton>(*window_, button)->styleSheet(),
+             QStringLiteral("QPushButton{padding: 5px}"));
+}
+
+void MainWindowTest::state_items() {
+    const auto* state = child<QComboBox>(*window_, "state");
+    QStringList items;
+    for (int i = 0; i < state->count(); ++i)
+        items << state->itemText(i);
+    QCOMPARE(items, QStringList({"active", "inactive", "retired", "deceased"}));
+    QCOMPARE(state->currentIndex(), 0);
+    QVERIFY(!state->isEditable());
+}
+
+void MainWindowTest::tab_order() {
+    const QStringList expected = {
+        "tabWidget",      "first_name",       "family_name", "state",       "email",
+        "phone",          "comments_contact", "ORCID",       "ISNI",        "ResearcherID",
+        "ScopusAuthorID", "link_name_1",      "link_url_1",  "link_name_2", "link_url_2",
+        "link_name_3",    "link_url_3",       "link_name_4", "link_url_4",  "c_lab_btn_1",
+        "c_lab_btn_2",    "c_lab_btn_3",      "c_lab_btn_4", "p_lab_btn_1", "p_lab_btn_2",
+        "p_lab_btn_3",    "p_lab_btn_4",      "p_lab_btn_5", "p_lab_btn_6", "buttonBox"};
+    // The chain also runs through labels, pages and inner widgets; only the named stops count.
+    QWidget* const start = widget_named(*window_, "tabWidget");
+    QStringList order;
+    QWidget* widget = start;
+    do {
+        if (expected.contains(widget->objectName()) && !order.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    QCOMPARE(order, expected);
+}
+
+void MainWindowTest::label_buddies_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("buddy");
+
+    const std::pair<const char*, const char*> buddies[] = {
+        {"label_29", "first_name"},
+        {"label_26", "family_name"},
+        {"label", "state"},
+        {"label_20", "email"},
+        {"label_27", "phone"},
+        {"label_30", "comments_contact"},
+        {"label_ORCIDE_2", "ORCID"},
+        {"label_ISNI_2", "ISNI"},
+        {"label_ResearcherID_2", "ResearcherID"},
+        {"label_ScopusAuthorID_2", "ScopusAuthorID"},
+        {"label_34", "link_name_1"},
+        {"label_35", "link_url_1"},
+        {"label_37", "link_name_2"},
+        {"label_38", "link_url_2"},
+        {"label_40", "link_name_3"},
+        {"label_41", "link_url_3"},
+        {"label_43", "link_name_4"},
+        {"label_44", "link_url_4"}};
+    for (const auto& [label, buddy] : buddies)
+        QTest::newRow(label) << label << buddy;
+}
+
+void MainWindowTest::label_buddies() {
+    QFETCH(QString, label);
+    QFETCH(QString, buddy);
+    const QWidget* target = child<QLabel>(*window_, label)->buddy();
+    QVERIFY(target != nullptr);
+    QCOMPARE(target->objectName(), buddy);
+}
+
+void MainWindowTest::help_menu_and_status_tip() {
+    const QList<QAction*> menus = window_->menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus.first()->text(), QStringLiteral("&Help"));
+    QAction* about = about_action(*window_);
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->text(), QStringLiteral("&About"));
+    QCOMPARE(about->statusTip(), QStringLiteral("About The App"));
+
+    // What the pointer resting on the item does: it becomes the open menu's active item.
+    QMenu* help = window_->menuBar()->actions().first()->menu();
+    help->popup(window_->mapToGlobal(QPoint(0, 0)));
+    help->setActiveAction(about);
+    QCOMPARE(window_->statusBar()->currentMessage(), QStringLiteral("About The App"));
+    help->hide();
+}
+
+void MainWindowTest::about_box() {
+    QAction* about = about_action(*window_);
+    QVERIFY(about != nullptr);
+    about->trigger();
+
+    const QList<QMessageBox*> boxes = open_boxes();
+    QCOMPARE(boxes.size(), 1);
+    const QMessageBox* box = boxes.first();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Info"));
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+    QCOMPARE(box->textFormat(), Qt::RichText);
+    QCOMPARE(box->parentWidget(), window_.get());
+    // Shown without waiting, yet the main window takes no input until it is closed.
+    QCOMPARE(QApplication::activeModalWidget(), box);
+
+    QTextDocument text;
+    text.setHtml(box->text());
+    const QTextBlock first = text.firstBlock();
+    QCOMPARE(first.text(), QStringLiteral("Tovrin v1.2"));
+    const QTextFragment name = first.begin().fragment();
+    QCOMPARE(name.text(), QStringLiteral("Tovrin"));
+    QCOMPARE(name.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE((++first.begin()).fragment().charFormat().fontWeight(), int(QFont::Normal));
+}
+
+void MainWindowTest::comments_overwrite_what_follows_the_cursor() {
+    auto* comments = child<QTextEdit>(*window_, "comments_contact");
+    type_text(comments, QStringLiteral("abcd"));
+    comments->moveCursor(QTextCursor::Start);
+    type_text(comments, QStringLiteral("XY"));
+    QCOMPARE(comments->toPlainText(), QStringLiteral("XYcd"));
+}
+
+void MainWindowTest::lab_buttons_keep_their_captions() {
+    const QStringList captions = {"Your main current laboratory",
+                                  "Current Lab 2",
+                                  "Current Lab 3",
+                                  "Current Lab 4",
+                                  "Previous Lab 1",
+                                  "Previous Lab 2",
+                                  "Previous Lab 3",
+                                  "Previous Lab 4",
+                                  "Previous Lab 5",
+                                  "Previous Lab 6"};
+    QCOMPARE(button_captions(*window_), captions);
+
+    const LabInput lab{"LPS", 1, QDate(2015, 3, 1), QDate(2019, 6, 30), {}};
+    QVERIFY(enter_lab(*window_, "c_lab_btn_2", lab));
+    QVERIFY(enter_lab(*window_, "p_lab_btn_6", lab));
+    QVERIFY(!labs_current_data_array.is_empty(2));
+    QCOMPARE(button_captions(*window_), captions);
+
+    QVERIFY(work_editor(*window_, "c_lab_btn_2", [](QDialog& editor) {
+        const QuestionScript questions({Answer::yes});
+        EditorWidgets::of(editor).clear->click();
+    }));
+    QVERIFY(labs_current_data_array.is_empty(2));
+    QCOMPARE(button_captions(*window_), captions);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

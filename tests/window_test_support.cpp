@@ -1,1 +1,322 @@
+#include "window_test_support.h"
 
+#include "labs/current_lab_editor.h"
+#include "labs/lab_slots.h"
+#include "labs/previous_lab_editor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int poll_interval_ms = 10;
+
+QWidget* open_modal() {
+    QWidget* widget = QApplication::activeModalWidget();
+    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
+
+bool is_question(const QWidget& widget) {
+    const auto* box = qobject_cast<const QMessageBox*>(&widget);
+    // The file dialog asks its own Yes/No question before replacing a file.
+    return box != nullptr && box->button(QMessageBox::Yes) != nullptr &&
+           qobject_cast<const QFileDialog*>(box->parentWidget()) == nullptr;
+}
+
+void give_answer(QMessageBox& box, Answer answer) {
+    switch (answer) {
+    case Answer::yes: box.button(QMessageBox::Yes)->click(); break;
+    case Answer::no: box.button(QMessageBox::No)->click(); break;
+    case Answer::escape: QTest::keyClick(&box, Qt::Key_Escape); break;
+    case Answer::close_button: box.close(); break;
+    }
+}
+
+QtMessageHandler test_log_handler = nullptr;
+
+void drop_size_hint_warning(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    test_log_handler(type, context, message);
+}
+
+void close_modal(QWidget& widget) {
+    if (auto* dialog = qobject_cast<QDialog*>(&widget))
+        dialog->reject();
+    widget.close();
+}
+
+bool accept_saying_yes_to_replace(QFileDialog& dialog) {
+    const ModalAnswer replace(
+        [&dialog](QWidget& widget) {
+            auto* box = qobject_cast<QMessageBox*>(&widget);
+            return box != nullptr && box->parentWidget() == &dialog;
+        },
+        [](QWidget& widget) {
+            qobject_cast<QMessageBox*>(&widget)->button(QMessageBox::Yes)->click();
+        });
+    static_cast<QDialog&>(dialog).accept();
+    return replace.answered();
+}
+
+}  // namespace
+
+ModalAnswer::ModalAnswer(Match match, Action action)
+    : match_(std::move(match)), action_(std::move(action)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(poll_interval_ms);
+}
+
+void ModalAnswer::poll() {
+    QWidget* modal = open_modal();
+    if (modal == nullptr || !match_(*modal))
+        return;
+    timer_.stop();
+    answered_ = true;
+    action_(*modal);
+}
+
+QuestionScript::QuestionScript(std::vector<Answer> answers) : answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(poll_interval_ms);
+}
+
+QStringList QuestionScript::asked() const {
+    QStringList texts;
+    for (const AskedQuestion& question : questions_)
+        texts << question.text;
+    return texts;
+}
+
+void QuestionScript::poll() {
+    QWidget* modal = open_modal();
+    if (modal == nullptr || !is_question(*modal) || modal == last_)
+        return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    last_ = box;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    if (box->defaultButton() != nullptr)
+        default_button = box->standardButton(box->defaultButton());
+    questions_.push_back({box->text(), box->windowTitle(), box->standardButtons(), default_button,
+                          box->textFormat(), box->parentWidget()});
+    const std::size_t index = questions_.size() - 1;
+    give_answer(*box, index < answers_.size() ? answers_[index] : Answer::no);
+}
+
+ModalWatchdog::ModalWatchdog(int patience_ms) : patience_ms_(patience_ms) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(100);
+}
+
+void ModalWatchdog::poll() {
+    QWidget* modal = open_modal();
+    if (modal != watched_) {
+        watched_ = modal;
+        open_since_.start();
+        return;
+    }
+    if (modal == nullptr || open_since_.elapsed() < patience_ms_)
+        return;
+    const QByteArray what =
+        QStringLiteral("nothing answered the modal %1 \"%2\"")
+            .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle())
+            .toUtf8();
+    QTest::qFail(what.constData(), __FILE__, __LINE__);
+    watched_ = nullptr;
+    close_modal(*modal);
+}
+
+BoxShownProbe::BoxShownProbe(QString text, std::function<void()> probe)
+    : text_(std::move(text)), probe_(std::move(probe)) {
+    qApp->installEventFilter(this);
+}
+
+BoxShownProbe::~BoxShownProbe() {
+    qApp->removeEventFilter(this);
+}
+
+bool BoxShownProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        const auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && box->text() == text_) {
+            ++shown_;
+            probe_();
+        }
+    }
+    return false;
+}
+
+QList<QMessageBox*> open_boxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+void close_open_boxes() {
+    for (QMessageBox* box : open_boxes()) {
+        box->close();
+        if (box->isVisible()) {
+            box->hide();
+            box->deleteLater();
+        }
+    }
+}
+
+void quiet_offscreen_warnings() {
+    if (test_log_handler == nullptr)
+        test_log_handler = qInstallMessageHandler(drop_size_hint_warning);
+}
+
+void reset_lab_slots() {
+    labs_current_data_array.clear_all();
+    labs_previous_data_array.clear_all();
+}
+
+void isolate_settings() {
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+}
+
+QWidget* widget_named(const QWidget& window, const QString& name) {
+    auto* widget = window.findChild<QWidget*>(name);
+    if (widget == nullptr)
+        qFatal("no widget named %s", qPrintable(name));
+    return widget;
+}
+
+void type_text(QWidget* field, const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n')) {
+            QTest::keyClick(field, Qt::Key_Return);
+            continue;
+        }
+        // A code point outside the basic plane travels as one event holding both halves.
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void paste_text(QWidget* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->paste();
+    else if (auto* edit = qobject_cast<QTextEdit*>(field))
+        edit->paste();
+}
+
+void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values) {
+    for (const auto& [name, value] : values) {
+        QWidget* field = widget_named(window, name);
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            line->clear();
+            type_text(line, value);
+        } else if (auto* edit = qobject_cast<QTextEdit*>(field)) {
+            edit->clear();
+            type_text(edit, value);
+        } else if (auto* box = qobject_cast<QComboBox*>(field)) {
+            const int index = box->findText(value);
+            if (index < 0)
+                qFatal("%s offers no item %s", qPrintable(name), qPrintable(value));
+            box->setCurrentIndex(index);
+        } else {
+            qFatal("%s takes no typing", qPrintable(name));
+        }
+    }
+}
+
+void click(const QWidget& window, const QString& button) {
+    child<QAbstractButton>(window, button)->click();
+}
+
+EditorWidgets EditorWidgets::of(const QDialog& editor) {
+    const bool current = editor.findChild<QWidget*>(QStringLiteral("c_lab_acronym")) != nullptr;
+    const QString prefix = current ? QStringLiteral("c_") : QStringLiteral("p_");
+    EditorWidgets widgets;
+    widgets.acronym = child<QLineEdit>(editor, prefix + QStringLiteral("lab_acronym"));
+    widgets.status = child<QComboBox>(editor, prefix + QStringLiteral("status"));
+    widgets.begin_date = child<QDateEdit>(editor, prefix + QStringLiteral("begin_date"));
+    if (!current)
+        widgets.end_date = child<QDateEdit>(editor, QStringLiteral("p_end_date"));
+    widgets.comment = child<QTextEdit>(editor, prefix + QStringLiteral("lab_comment"));
+    widgets.save = child<QPushButton>(editor, QStringLiteral("buttonBox"));
+    widgets.clear = child<QPushButton>(editor, QStringLiteral("clear_btn"));
+    widgets.cancel = child<QPushButton>(editor, QStringLiteral("cancel_btn"));
+    return widgets;
+}
+
+void fill_editor(const EditorWidgets& widgets, const LabInput& lab) {
+    widgets.acronym->clear();
+    type_text(widgets.acronym, lab.acronym);
+    widgets.status->setCurrentIndex(lab.status_index);
+    widgets.begin_date->setDate(lab.begin_date);
+    if (widgets.end_date != nullptr)
+        widgets.end_date->setDate(lab.end_date);
+    widgets.comment->clear();
+    type_text(widgets.comment, lab.comments);
+}
+
+bool work_editor(const QWidget& window, const QString& button,
+                 const std::function<void(QDialog&)>& work) {
+    const ModalAnswer editor(
+        [](QWidget& widget) {
+            return qobject_cast<XMLTemplateCurrentLab*>(&widget) != nullptr ||
+                   qobject_cast<XMLTemplatePreviousLab*>(&widget) != nullptr;
+        },
+        [&work](QWidget& widget) {
+            auto& dialog = *qobject_cast<QDialog*>(&widget);
+            work(dialog);
+            if (dialog.isVisible()) {
+                close_open_boxes();
+                dialog.reject();
+            }
+        });
+    click(window, button);
+    return editor.answered();
+}
+
+bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab) {
+    bool saved = false;
+    const bool opened = work_editor(window, button, [&](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, lab);
+        const QuestionScript questions({Answer::yes});
+        widgets.save->click();
+        saved = !editor.isVisible();
+    });
+    return opened && saved;
+}
+
+QString proposed_name(const QFileDialog& dialog) {
+    return child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->text();
+}
+
+bool save_as(QFileDialog& dialog, const QString& path) {
+    child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"))->setText(path);
+    return accept_saying_yes_to_replace(dialog);
+}
+
+bool save_in(QFileDialog& dialog, const QString& folder) {
+    dialog.setDirectory(folder);
+    return accept_saying_yes_to_replace(dialog);
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QFileDialog;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// One row of a data table, its cells in column order.
+template <typename... Cells>
+void add_row(const char* name, const Cells&... cells) {
+    (QTest::newRow(name) << ... << cells);
+}
+
+// Runs an action on a modal widget that a later call opens. A modal loop only returns once its
+// widget has closed, so the answer has to come from a timer armed before that call.
+class ModalAnswer {
+public:
+    using Match = std::function<bool(QWidget&)>;
+    using Action = std::function<void(QWidget&)>;
+
+    ModalAnswer(Match match, Action action);
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    bool answered() const { return answered_; }
+
+private:
+    void poll();
+
+    Match match_;
+    Action action_;
+    QTimer timer_;
+    bool answered_ = false;
+};
+
+// Works the first modal widget of that class once it is open.
+template <typename Widget>
+ModalAnswer when_open(std::function<void(Widget&)> action) {
+    return ModalAnswer([](QWidget& widget) { return qobject_cast<Widget*>(&widget) != nullptr; },
+                       [action](QWidget& widget) { action(*qobject_cast<Widget*>(&widget)); });
+}
+
+enum class Answer { yes, no, escape, close_button };
+
+// What a Yes/No question looked like when it was asked.
+struct AskedQuestion {
+    QString text;
+    QString title;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
+    QWidget* parent = nullptr;
+};
+
+// Answers the program's Yes/No questions in the order given and notes each one; a question
+// beyond the script is answered No, so that it shows in asked() instead of hanging the test.
+class QuestionScript {
+public:
+    explicit QuestionScript(std::vector<Answer> answers = {});
+    QuestionScript(const QuestionScript&) = delete;
+    QuestionScript& operator=(const QuestionScript&) = delete;
+
+    QStringList asked() const;
+    const std::vector<AskedQuestion>& questions() const { return questions_; }
+
+private:
+    void poll();
+
+    std::vector<Answer> answers_;
+    std::vector<AskedQuestion> questions_;
+    QPointer<QMessageBox> last_;
+    QTimer timer_;
+};
+
+// Closes a modal widget that nobody answers within its patience and fails the running test,
+// so that a dialog the test did not expect ends the test instead of hanging it.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int patience_ms = 4000);
+    ModalWatchdog(const ModalWatchdog&) = delete;
+    ModalWatchdog& operator=(const ModalWatchdog&) = delete;
+
+private:
+    void poll();
+
+    const int patience_ms_;
+    QPointer<QWidget> watched_;
+    QElapsedTimer open_since_;
+    QTimer timer_;
+};
+
+// Calls the probe at the moment a message box with that text is shown, before its caller goes on.
+class BoxShownProbe : public QObject {
+public:
+    BoxShownProbe(QString text, std::function<void()> probe);
+    ~BoxShownProbe() override;
+
+    int shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QString text_;
+    const std::function<void()> probe_;
+    int shown_ = 0;
+};
+
+// The information and error boxes on screen: the ones that nobody waits for.
+QList<QMessageBox*> open_boxes();
+void close_open_boxes();
+
+// Drops the warning that the offscreen platform gives for every window it shows.
+void quiet_offscreen_warnings();
+
+// Both slot tables empty again, as at program start.
+void reset_lab_slots();
+
+// Keeps the file dialog's remembered folders away from the user's own settings.
+void isolate_settings();
+
+QWidget* widget_named(const QWidget& window, const QString& name);
+
+template <typename Widget>
+Widget* child(const QWidget& window, const QString& name) {
+    auto* widget = qobject_cast<Widget*>(widget_named(window, name));
+    if (widget == nullptr)
+        qFatal("%s is not of the expected class", qPrintable(name));
+    return widget;
+}
+
+// Key presses carrying the text, one per character; a line break is the Return key.
+void type_text(QWidget* field, const QString& text);
+void paste_text(QWidget* field, const QString& text);
+
+// Empties each named field and types its value into it; a combo box selects the item shown.
+void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values);
+
+void click(const QWidget& window, const QString& button);
+
+// The widgets of either laboratory editor; end_date is null in the current-laboratory editor.
+struct EditorWidgets {
+    QLineEdit* acronym = nullptr;
+    QComboBox* status = nullptr;
+    QDateEdit* begin_date = nullptr;
+    QDateEdit* end_date = nullptr;
+    QTextEdit* comment = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* clear = nullptr;
+    QPushButton* cancel = nullptr;
+
+    static EditorWidgets of(const QDialog& editor);
+};
+
+struct LabInput {
+    QString acronym;
+    int status_index = 0;
+    QDate begin_date;
+    QDate end_date;  // ignored by the current-laboratory editor
+    QString comments;
+};
+
+void fill_editor(const EditorWidgets& widgets, const LabInput& lab);
+
+// Opens the editor through the main window's button, runs the work on it and, when the work
+// leaves it open, closes it without change; true when the editor opened.
+bool work_editor(const QWidget& window, const QString& button,
+                 const std::function<void(QDialog&)>& work);
+
+// Enters the laboratory through the real editor and saves it, saying Yes to an empty status.
+bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab);
+
+QString proposed_name(const QFileDialog& dialog);
+
+// Types the path into the dialog and accepts it, saying Yes if the dialog asks whether to
+// replace an existing file; true when it asked.
+bool save_as(QFileDialog& dialog, const QString& path);
+// The same, keeping the proposed name and choosing only the folder.
+bool save_in(QFileDialog& dialog, const QString& folder);
