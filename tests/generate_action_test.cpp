@@ -10,11 +10,15 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Answer)
 
@@ -143,6 +147,7 @@ private slots:
     void refusals();
     void questions_data();
     void questions();
+    void full_disk_keeps_the_old_file_and_a_retry_succeeds();
     void single_current_lab_in_slot_3_passes();
     void same_form_twice_gives_identical_files();
 
@@ -489,6 +494,44 @@ void GenerateActionTest::questions() {
         QVERIFY(window_->focusWidget() != nullptr);
         QCOMPARE(window_->focusWidget()->objectName(), focus);
     }
+}
+
+// The disk fills up after the first bytes of the new file have been written.
+void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
+    if (geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    QTemporaryDir small_disk;
+    const QByteArray mount_point = small_disk.path().toLocal8Bit();
+    if (mount("tmpfs", mount_point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("this machine refuses to mount a tmpfs");
+    const auto unmount = qScopeGuard([&] { umount2(mount_point.constData(), MNT_DETACH); });
+
+    type_form(*window_, complete_person);
+    const QString long_comment(100000, QLatin1Char('c'));
+    child<QTextEdit>(*window_, "comments_contact")->setPlainText(long_comment);
+    store_current_lab(1, QStringLiteral("Main lab"));
+    const QString target = small_disk.filePath("EXPER_Ana_Smith.xml");
+    const QByteArray old_bytes(20000, 'o');
+    write_bytes(target, old_bytes);
+
+    const BoxShownProbe saved_box("The XML was saved!", [] {});
+    QVERIFY(generate(*window_, target).dialog_opened);
+    const QList<QMessageBox*> boxes = open_boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
+    QVERIFY2(boxes.first()->text().contains(target), qPrintable(boxes.first()->text()));
+    QCOMPARE(saved_box.shown(), 0);
+    QCOMPARE(file_bytes(target), old_bytes);
+    QCOMPARE(folder_entries(small_disk.path()), QStringList{"EXPER_Ana_Smith.xml"});
+
+    close_open_boxes();
+    QCOMPARE(child<QTextEdit>(*window_, "comments_contact")->toPlainText(), long_comment);
+    QCOMPARE(labs_current_data_array.read(1).comments, QStringLiteral("Main lab"));
+    FieldValues values = complete_person;
+    values.emplace_back("comments_contact", long_comment);
+    QVERIFY(generate(*window_, path("retry.xml")).dialog_opened);
+    QCOMPARE(file_bytes(path("retry.xml")), expected_bytes(values));
+    QCOMPARE(saved_box.shown(), 1);
 }
 
 void GenerateActionTest::single_current_lab_in_slot_3_passes() {
