@@ -28,12 +28,42 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
+sanitized_suite() {
+    # Any sanitizer report fails its test. Leak stacks are unwound in full so that the
+    # suppressions can name the one Qt function whose allocations they cover.
+    local options=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+    ASAN_OPTIONS=$options:check_initialization_order=1:fast_unwind_on_malloc=0 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+        ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
+}
+
+bounded_fuzz_run() {
+    # The fuzz target loads no Qt platform, so nothing is suppressed and malloc stays fast.
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir "$root/build-fuzz" --output-on-failure
+    grep -h -m1 "stat::number_of_executed_units" "$root/build-fuzz/Testing/Temporary/LastTest.log" |
+        sed 's/.*: */fuzz executions: /' || true
+}
+
 case "$mode" in
 run)
     exec "$build/orvane-experimentalist"
     ;;
 test)
     export QT_QPA_PLATFORM=offscreen
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON \
+        -DORVANE_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$root/build-asan" --parallel "$jobs"
+    sanitized_suite
+
+    CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVANE_BUILD_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$root/build-fuzz" --parallel "$jobs" --target generate_fuzz
+    bounded_fuzz_run
+
+    # The plain suite last, so that the run closes on its count.
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
     ;;
 *)
