@@ -12,8 +12,9 @@ QString importance_style(Importance importance, const char* selector) {
         border = "rgb(86,231,200)";
         background = "rgb(249,255,254)";
     }
-    return QStringLiteral("%1{border-width: 2px; border-style: solid; border-color: %2; "
-                          "background-color: %3; padding: 5px}")
+    return QStringLiteral(
+               "%1{border-width: 2px; border-style: solid; border-color: %2; "
+               "background-color: %3; padding: 5px}")
         .arg(QLatin1String(selector), QLatin1String(border), QLatin1String(background));
 }
 

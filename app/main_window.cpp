@@ -43,8 +43,8 @@ void XMLTemplateExperimentalist::apply_styles() {
     ui.state->setCurrentIndex(0);
     apply_importance_style(ui.email, Importance::recommended);
     apply_importance_style(ui.ORCID, Importance::recommended);
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             ui.phone, ui.ISNI, ui.ResearcherID, ui.ScopusAuthorID, ui.comments_contact})
+    for (QWidget* field : std::initializer_list<QWidget*>{ui.phone, ui.ISNI, ui.ResearcherID,
+                                                          ui.ScopusAuthorID, ui.comments_contact})
         apply_importance_style(field, Importance::optional);
     for (int i = 0; i < 4; ++i) {
         apply_importance_style(link_names_[i], Importance::optional);
@@ -81,9 +81,13 @@ void XMLTemplateExperimentalist::connect_buttons() {
     connect(ui.buttonBox, &QPushButton::clicked, this, &Window::fill_XML);
 }
 
-void XMLTemplateExperimentalist::open_current_lab(int number) { XMLTemplateCurrentLab{number}; }
+void XMLTemplateExperimentalist::open_current_lab(int number) {
+    XMLTemplateCurrentLab{number};
+}
 
-void XMLTemplateExperimentalist::open_previous_lab(int number) { XMLTemplatePreviousLab{number}; }
+void XMLTemplateExperimentalist::open_previous_lab(int number) {
+    XMLTemplatePreviousLab{number};
+}
 
 void XMLTemplateExperimentalist::show_about() {
     using namespace about_settings;
@@ -99,14 +103,17 @@ void XMLTemplateExperimentalist::show_about() {
                  QString::fromUtf8(advisor_contact)) +
         QStringLiteral("<p>For any questions and bug reports, please, mail at %1</p>")
             .arg(QString::fromUtf8(bug_address)) +
-        QStringLiteral("<p>In case of a bug, please report it and specify your operating system, "
-                       "provide a detailed description of the problem with screenshots and the "
-                       "files used and produced, if possible. Your contribution matters to make "
-                       "it better!</p>");
+        QStringLiteral(
+            "<p>In case of a bug, please report it and specify your operating system, "
+            "provide a detailed description of the problem with screenshots and the "
+            "files used and produced, if possible. Your contribution matters to make "
+            "it better!</p>");
     show_message_box(this, QMessageBox::Information, QStringLiteral("Info"), text, Qt::RichText);
 }
 
-void XMLTemplateExperimentalist::dialog_ok(const QString& message) { show_info_box(this, message); }
+void XMLTemplateExperimentalist::dialog_ok(const QString& message) {
+    show_info_box(this, message);
+}
 
 void XMLTemplateExperimentalist::dialog_critical(const QString& message) {
     show_error_box(this, message);
@@ -131,19 +138,19 @@ PersonForm XMLTemplateExperimentalist::read_form() const {
 
 QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     switch (field.kind) {
-    case FormField::first_name: return ui.first_name;
-    case FormField::family_name: return ui.family_name;
-    case FormField::email: return ui.email;
-    case FormField::phone: return ui.phone;
-    case FormField::comments: return ui.comments_contact;
-    case FormField::orcid: return ui.ORCID;
-    case FormField::isni: return ui.ISNI;
-    case FormField::researcher_id: return ui.ResearcherID;
-    case FormField::scopus_author_id: return ui.ScopusAuthorID;
-    case FormField::link_name: return link_names_.at(field.number - 1);
-    case FormField::link_url: return link_urls_.at(field.number - 1);
-    case FormField::current_lab: return current_lab_buttons_.at(field.number - 1);
-    case FormField::previous_lab: return previous_lab_buttons_.at(field.number - 1);
+        case FormField::first_name: return ui.first_name;
+        case FormField::family_name: return ui.family_name;
+        case FormField::email: return ui.email;
+        case FormField::phone: return ui.phone;
+        case FormField::comments: return ui.comments_contact;
+        case FormField::orcid: return ui.ORCID;
+        case FormField::isni: return ui.ISNI;
+        case FormField::researcher_id: return ui.ResearcherID;
+        case FormField::scopus_author_id: return ui.ScopusAuthorID;
+        case FormField::link_name: return link_names_.at(field.number - 1);
+        case FormField::link_url: return link_urls_.at(field.number - 1);
+        case FormField::current_lab: return current_lab_buttons_.at(field.number - 1);
+        case FormField::previous_lab: return previous_lab_buttons_.at(field.number - 1);
     }
     return nullptr;
 }

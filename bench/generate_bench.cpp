@@ -42,9 +42,9 @@ Input typical_input() {
     input.form.links[0] = {QStringLiteral("Home page"), QStringLiteral("https://example.org")};
     input.current.store(1, {QStringLiteral("IPGP"), 1, QStringLiteral("researcher"),
                             QStringLiteral("2015-09-01"), QString()});
-    input.previous.store(1, {QStringLiteral("LGIT"), 4, QStringLiteral("PhD student"),
-                             QStringLiteral("2010-10-01"), QStringLiteral("2014-06-30"),
-                             QString()});
+    input.previous.store(
+        1, {QStringLiteral("LGIT"), 4, QStringLiteral("PhD student"), QStringLiteral("2010-10-01"),
+            QStringLiteral("2014-06-30"), QString()});
     return input;
 }
 

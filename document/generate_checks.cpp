@@ -14,16 +14,19 @@ struct WrittenText {
 std::vector<WrittenText> written_person_texts(const PersonForm& form) {
     std::vector<WrittenText> texts = {
         {{FormField::first_name}, QStringLiteral("First name"), trim_white_space(form.first_name)},
-        {{FormField::family_name}, QStringLiteral("Family name"),
+        {{FormField::family_name},
+         QStringLiteral("Family name"),
          trim_white_space(form.family_name)},
         {{FormField::email}, QStringLiteral("Email"), trim_white_space(form.email)},
         {{FormField::phone}, QStringLiteral("Phone"), trim_white_space(form.phone)},
         {{FormField::comments}, QStringLiteral("Any additional information"), form.comments},
         {{FormField::orcid}, QStringLiteral("ORCID identifier"), trim_white_space(form.orcid)},
         {{FormField::isni}, QStringLiteral("ISNI"), trim_white_space(form.isni)},
-        {{FormField::researcher_id}, QStringLiteral("Researcher ID"),
+        {{FormField::researcher_id},
+         QStringLiteral("Researcher ID"),
          trim_white_space(form.researcher_id)},
-        {{FormField::scopus_author_id}, QStringLiteral("Scopus Author ID"),
+        {{FormField::scopus_author_id},
+         QStringLiteral("Scopus Author ID"),
          trim_white_space(form.scopus_author_id)},
     };
     for (int number = 1; number <= int(form.links.size()); ++number) {
@@ -31,7 +34,8 @@ std::vector<WrittenText> written_person_texts(const PersonForm& form) {
         if (!link_pair_counts(link))
             continue;
         const QString group = QStringLiteral("Web link %1 ").arg(number);
-        texts.push_back({{FormField::link_name, number}, group + QStringLiteral("name"), link.name});
+        texts.push_back(
+            {{FormField::link_name, number}, group + QStringLiteral("name"), link.name});
         texts.push_back({{FormField::link_url, number}, group + QStringLiteral("URL"), link.url});
     }
     return texts;
@@ -64,14 +68,13 @@ std::optional<CheckRefusal> unwritable_text(const PersonForm& form, const Curren
                   [](int number) { return QStringLiteral("Previous Lab %1").arg(number); });
     for (const WrittenText& written : texts) {
         if (const auto character = first_unwritable_character(written.text)) {
-            const QString code = QStringLiteral("U+%1")
-                                     .arg(uint(*character), 4, 16, QLatin1Char('0'))
-                                     .toUpper();
-            return CheckRefusal{written.label +
-                                    QStringLiteral(" holds a character that cannot be written "
-                                                   "to XML (%1). Please remove it.")
-                                        .arg(code),
-                                written.field};
+            const QString code =
+                QStringLiteral("U+%1").arg(uint(*character), 4, 16, QLatin1Char('0')).toUpper();
+            return CheckRefusal{
+                written.label + QStringLiteral(" holds a character that cannot be written "
+                                               "to XML (%1). Please remove it.")
+                                    .arg(code),
+                written.field};
         }
     }
     return std::nullopt;
@@ -89,24 +92,19 @@ bool no_current_laboratory(const CurrentLabTable& current) {
 
 int form_tab(const FormField& field) {
     switch (field.kind) {
-    case FormField::first_name:
-    case FormField::family_name:
-    case FormField::email:
-    case FormField::phone:
-    case FormField::comments:
-        return 0;
-    case FormField::orcid:
-    case FormField::isni:
-    case FormField::researcher_id:
-    case FormField::scopus_author_id:
-        return 1;
-    case FormField::link_name:
-    case FormField::link_url:
-        return 2;
-    case FormField::current_lab:
-        return 3;
-    case FormField::previous_lab:
-        return 4;
+        case FormField::first_name:
+        case FormField::family_name:
+        case FormField::email:
+        case FormField::phone:
+        case FormField::comments: return 0;
+        case FormField::orcid:
+        case FormField::isni:
+        case FormField::researcher_id:
+        case FormField::scopus_author_id: return 1;
+        case FormField::link_name:
+        case FormField::link_url: return 2;
+        case FormField::current_lab: return 3;
+        case FormField::previous_lab: return 4;
     }
     return 0;
 }

@@ -13,7 +13,9 @@
 
 namespace {
 
-const xmlChar* xml_chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* xml_chars(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
 
 void remove_children(xmlNode* element) {
     while (xmlNode* child = element->children) {
@@ -79,8 +81,8 @@ void ImportDocument::set_text(xmlNode* element, const QString& text, TextKind ki
             add_child(element, xmlNewDocText(doc_.get(), xml_chars("\r")));
         const QByteArray utf8 = segments[i].toUtf8();
         if (!utf8.isEmpty() || segments.size() == 1)
-            add_child(element, xmlNewCDataBlock(doc_.get(), xml_chars(utf8.constData()),
-                                                utf8.size()));
+            add_child(element,
+                      xmlNewCDataBlock(doc_.get(), xml_chars(utf8.constData()), utf8.size()));
     }
 }
 

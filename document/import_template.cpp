@@ -4,7 +4,9 @@
 
 #define ORVANE_NAMESPACE "http://" ORVANE_NAMESPACE_HOST "/schema/import"
 
-QString import_namespace_uri() { return QStringLiteral(ORVANE_NAMESPACE); }
+QString import_namespace_uri() {
+    return QStringLiteral(ORVANE_NAMESPACE);
+}
 
 // The blanks between tags (and the tab before </manager_databases>) are dropped when parsing.
 const char import_template_text[] =
@@ -13,7 +15,8 @@ const char import_template_text[] =
     "Fields marked **ABS MANDATORY** must always be given, **MANDATORY** ones should be. "
     "Identifiers followed by a TO VERIFY comment were derived automatically: check them, "
     "then remove the comment. Keep the file in UTF-8. -->"
-    "<import type='experimentalist' vusk_version='0.9.0' xmlns='" ORVANE_NAMESPACE "' "
+    "<import type='experimentalist' vusk_version='0.9.0' xmlns='" ORVANE_NAMESPACE
+    "' "
     "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
     "xsi:schemaLocation='" ORVANE_NAMESPACE " http://" ORVANE_NAMESPACE_HOST
     "/schema/import-0.9.xsd'>"

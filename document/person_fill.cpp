@@ -11,7 +11,9 @@ TextKind cdata_rule(const QString& text) {
     return needs_cdata(text) ? TextKind::cdata : TextKind::ordinary;
 }
 
-QString or_null(const QString& text) { return text.isEmpty() ? QStringLiteral("NULL") : text; }
+QString or_null(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("NULL") : text;
+}
 
 // Fills the container's template entry with the first item and appends one entry for each
 // further item; with no item the template entry stays with empty texts.
@@ -97,13 +99,13 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
          }},
         {QStringLiteral("alternate_identifiers"),
          [&](xmlNode* element) {
-             fill_entries(
-                 document, element, "alternate_identifier", alternate_identifiers(form),
-                 [&](const auto& child, const AlternateIdentifier& identifier) {
-                     document.set_text(child("scheme"), identifier.scheme, TextKind::ordinary);
-                     document.set_text(child("code"), identifier.code, TextKind::ordinary);
-                 },
-                 {"scheme", "code"});
+             fill_entries(document, element, "alternate_identifier", alternate_identifiers(form),
+                          [&](const auto& child, const AlternateIdentifier& identifier) {
+                              document.set_text(child("scheme"), identifier.scheme,
+                                                TextKind::ordinary);
+                              document.set_text(child("code"), identifier.code, TextKind::ordinary);
+                          },
+                          {"scheme", "code"});
          }},
         {QStringLiteral("state"),
          [&](xmlNode* element) { document.set_text(element, form.state, TextKind::ordinary); }},
@@ -119,13 +121,12 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
          }},
         {QStringLiteral("links"),
          [&](xmlNode* element) {
-             fill_entries(
-                 document, element, "link", counted_links(form),
-                 [&](const auto& child, const WebLink& link) {
-                     document.set_text(child("name"), link.name, cdata_rule(link.name));
-                     document.set_text(child("url"), link.url, TextKind::cdata);
-                 },
-                 {"name", "url"});
+             fill_entries(document, element, "link", counted_links(form),
+                          [&](const auto& child, const WebLink& link) {
+                              document.set_text(child("name"), link.name, cdata_rule(link.name));
+                              document.set_text(child("url"), link.url, TextKind::cdata);
+                          },
+                          {"name", "url"});
          }},
         {QStringLiteral("comments"),
          [&](xmlNode* element) {

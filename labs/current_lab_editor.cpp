@@ -20,7 +20,9 @@ XMLTemplateCurrentLab::XMLTemplateCurrentLab(int current_lab_edit)
     run_modal();
 }
 
-void XMLTemplateCurrentLab::add_current_lab_action() { save_and_close(); }
+void XMLTemplateCurrentLab::add_current_lab_action() {
+    save_and_close();
+}
 
 void XMLTemplateCurrentLab::store_in_slot(const LabFormValues& values) {
     labs_current_data_array.store(current_lab_edit,
@@ -28,4 +30,6 @@ void XMLTemplateCurrentLab::store_in_slot(const LabFormValues& values) {
                                    values.begin_date, values.comments});
 }
 
-void XMLTemplateCurrentLab::clear_slot() { labs_current_data_array.clear(current_lab_edit); }
+void XMLTemplateCurrentLab::clear_slot() {
+    labs_current_data_array.clear(current_lab_edit);
+}

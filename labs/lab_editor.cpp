@@ -105,7 +105,8 @@ void LabEditor::save_and_close() {
 }
 
 void LabEditor::clear_add_lab() {
-    if (!confirm(this, QStringLiteral("Are you sure to clear the form?\nAll its data will be lost")))
+    if (!confirm(this,
+                 QStringLiteral("Are you sure to clear the form?\nAll its data will be lost")))
         return;
     fields_.acronym->setText(QString());
     fields_.status->setCurrentIndex(0);
@@ -116,6 +117,10 @@ void LabEditor::clear_add_lab() {
     clear_slot();
 }
 
-void LabEditor::close_add_lab() { close(); }
+void LabEditor::close_add_lab() {
+    close();
+}
 
-void LabEditor::dialog_critical(const QString& message) { show_error_box(this, message); }
+void LabEditor::dialog_critical(const QString& message) {
+    show_error_box(this, message);
+}

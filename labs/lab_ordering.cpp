@@ -4,7 +4,9 @@
 
 namespace {
 
-int take_second(const std::pair<int, int>& entry) { return entry.second; }
+int take_second(const std::pair<int, int>& entry) {
+    return entry.second;
+}
 
 template <typename Table>
 LabOrder ordered_slots(const Table& table) {

@@ -4,11 +4,13 @@
 #include <QStringList>
 
 // The status entries both editors offer, in their order; index 0 means no status was given.
-inline const QStringList lab_status_entries = {
-    QStringLiteral("no status"),      QStringLiteral("researcher"),
-    QStringLiteral("engineer"),       QStringLiteral("post-doc"),
-    QStringLiteral("PhD student"),    QStringLiteral("master student"),
-    QStringLiteral("undergraduate student")};
+inline const QStringList lab_status_entries = {QStringLiteral("no status"),
+                                               QStringLiteral("researcher"),
+                                               QStringLiteral("engineer"),
+                                               QStringLiteral("post-doc"),
+                                               QStringLiteral("PhD student"),
+                                               QStringLiteral("master student"),
+                                               QStringLiteral("undergraduate student")};
 
 // Dates are held as "yyyy-MM-dd" text; 1900-01-01 means that no date was chosen.
 inline const QString lab_date_format = QStringLiteral("yyyy-MM-dd");

@@ -20,7 +20,9 @@ XMLTemplatePreviousLab::XMLTemplatePreviousLab(int previous_lab_edit)
     run_modal();
 }
 
-void XMLTemplatePreviousLab::add_previous_lab_action() { save_and_close(); }
+void XMLTemplatePreviousLab::add_previous_lab_action() {
+    save_and_close();
+}
 
 void XMLTemplatePreviousLab::store_in_slot(const LabFormValues& values) {
     labs_previous_data_array.store(previous_lab_edit,
@@ -28,4 +30,6 @@ void XMLTemplatePreviousLab::store_in_slot(const LabFormValues& values) {
                                     values.begin_date, values.end_date, values.comments});
 }
 
-void XMLTemplatePreviousLab::clear_slot() { labs_previous_data_array.clear(previous_lab_edit); }
+void XMLTemplatePreviousLab::clear_slot() {
+    labs_previous_data_array.clear(previous_lab_edit);
+}

@@ -51,8 +51,7 @@ TEST_P(Checks, FirstRefusalOrQuestionsInOrder) {
         EXPECT_EQ(checks.refusal->field, c.field);
         EXPECT_TRUE(checks.questions.empty()) << "an error box never comes with a question";
     } else {
-        EXPECT_FALSE(checks.refusal.has_value())
-            << checks.refusal->message.toStdString();
+        EXPECT_FALSE(checks.refusal.has_value()) << checks.refusal->message.toStdString();
     }
     std::vector<std::string> questions;
     for (const CheckQuestion& question : checks.questions)
@@ -68,32 +67,53 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"complete_form_goes_on", [](PersonForm&, Slots&) {}, nullptr, no_field, {}},
         CheckCase{"both_names_empty_only_first_name",
                   [](PersonForm& f, Slots&) { f.first_name = f.family_name = ""; },
-                  "First name is mandatory!", {FormField::first_name}, {}},
-        CheckCase{"blank_first_name", [](PersonForm& f, Slots&) { f.first_name = " \t\u3000"; },
-                  "First name is mandatory!", {FormField::first_name}, {}},
+                  "First name is mandatory!",
+                  {FormField::first_name},
+                  {}},
+        CheckCase{"blank_first_name",
+                  [](PersonForm& f, Slots&) { f.first_name = " \t\u3000"; },
+                  "First name is mandatory!",
+                  {FormField::first_name},
+                  {}},
         CheckCase{"blank_family_name",
                   [](PersonForm& f, Slots&) { f.family_name = QString(QChar(0xA0)); },
-                  "Family name is mandatory!", {FormField::family_name}, {}},
+                  "Family name is mandatory!",
+                  {FormField::family_name},
+                  {}},
         CheckCase{"no_current_lab_hides_email_question",
                   [](PersonForm& f, Slots& s) {
                       f.email = "";
                       s.current.clear(1);
                       s.previous.store(1, {"OLD", 1, "researcher", "2001-01-01", "2002-01-01", ""});
                   },
-                  "At least on current lab is mandatory!", {FormField::current_lab, 1}, {}},
+                  "At least on current lab is mandatory!",
+                  {FormField::current_lab, 1},
+                  {}},
         CheckCase{"single_current_lab_in_slot_3",
                   [](PersonForm&, Slots& s) {
                       s.current.clear(1);
                       s.current.store(3, current_lab());
                   },
-                  nullptr, no_field, {}},
+                  nullptr,
+                  no_field,
+                  {}},
         CheckCase{"empty_email_and_orcid_ask_in_order",
-                  [](PersonForm& f, Slots&) { f.email = f.orcid = ""; }, nullptr, no_field,
+                  [](PersonForm& f, Slots&) { f.email = f.orcid = ""; },
+                  nullptr,
+                  no_field,
                   {no_email, no_orcid}},
-        CheckCase{"empty_orcid_only", [](PersonForm& f, Slots&) { f.orcid = ""; }, nullptr,
-                  no_field, {no_orcid}},
+        CheckCase{"empty_orcid_only",
+                  [](PersonForm& f, Slots&) { f.orcid = ""; },
+                  nullptr,
+                  no_field,
+                  {no_orcid}},
         CheckCase{"blank_email_and_orcid_ask_nothing",
-                  [](PersonForm& f, Slots&) { f.email = "   "; f.orcid = " "; }, nullptr, no_field,
+                  [](PersonForm& f, Slots&) {
+                      f.email = "   ";
+                      f.orcid = " ";
+                  },
+                  nullptr,
+                  no_field,
                   {}},
         CheckCase{"unwritable_comment_before_questions",
                   [](PersonForm& f, Slots&) {
@@ -102,28 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Any additional information holds a character that cannot be written to XML "
                   "(U+0001). Please remove it.",
-                  {FormField::comments}, {}},
+                  {FormField::comments},
+                  {}},
         CheckCase{"unwritable_link_url",
-                  [](PersonForm& f, Slots&) { f.links[1] = {"page", QString("http://") + QChar(1)}; },
+                  [](PersonForm& f, Slots&) {
+                      f.links[1] = {"page", QString("http://") + QChar(1)};
+                  },
                   "Web link 2 URL holds a character that cannot be written to XML (U+0001). "
                   "Please remove it.",
-                  {FormField::link_url, 2}, {}},
+                  {FormField::link_url, 2},
+                  {}},
         CheckCase{"unwritable_text_of_a_skipped_link_is_not_written",
-                  [](PersonForm& f, Slots&) { f.links[0] = {QString(QChar(1)), ""}; }, nullptr,
-                  no_field, {}},
+                  [](PersonForm& f, Slots&) {
+                      f.links[0] = {QString(QChar(1)), ""};
+                  },
+                  nullptr,
+                  no_field,
+                  {}},
         CheckCase{"unwritable_lab_comment_names_the_slot",
                   [](PersonForm&, Slots& s) { s.current.store(2, current_lab(QChar(1))); },
                   "Current Lab 2: Additional information holds a character that cannot be "
                   "written to XML (U+0001). Please remove it.",
-                  {FormField::current_lab, 2}, {}},
+                  {FormField::current_lab, 2},
+                  {}},
         CheckCase{"unwritable_acronym_of_main_lab",
                   [](PersonForm&, Slots& s) {
-                      s.current.store(1, {QString("L") + QChar(0xFFFE), 0, "no status",
-                                          "2010-01-01", ""});
+                      s.current.store(
+                          1, {QString("L") + QChar(0xFFFE), 0, "no status", "2010-01-01", ""});
                   },
                   "Your main current laboratory: Lab Acronym holds a character that cannot be "
                   "written to XML (U+FFFE). Please remove it.",
-                  {FormField::current_lab, 1}, {}},
+                  {FormField::current_lab, 1},
+                  {}},
         CheckCase{"unwritable_previous_lab_comment",
                   [](PersonForm&, Slots& s) {
                       s.previous.store(6, {"OLD", 1, "engineer", "2001-01-01", "2002-01-01",
@@ -131,16 +161,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Previous Lab 6: Additional information holds a character that cannot be "
                   "written to XML (U+D800). Please remove it.",
-                  {FormField::previous_lab, 6}, {}},
+                  {FormField::previous_lab, 6},
+                  {}},
         CheckCase{"unwritable_trimmed_away_is_not_refused",
-                  [](PersonForm& f, Slots&) { f.phone = QString("+33 1") + QChar(0x1F); }, nullptr,
-                  no_field, {}},
+                  [](PersonForm& f, Slots&) { f.phone = QString("+33 1") + QChar(0x1F); },
+                  nullptr,
+                  no_field,
+                  {}},
         CheckCase{"missing_name_comes_before_unwritable_text",
                   [](PersonForm& f, Slots&) {
                       f.family_name = "";
                       f.comments = QChar(1);
                   },
-                  "Family name is mandatory!", {FormField::family_name}, {}}),
+                  "Family name is mandatory!",
+                  {FormField::family_name},
+                  {}}),
     [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 TEST(FormTab, FieldsLeadToTheirTabs) {

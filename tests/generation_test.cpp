@@ -31,8 +31,8 @@ CurrentLabRecord current_lab(const char* acronym, int status, const char* begin,
             QString::fromUtf8(comments)};
 }
 
-PreviousLabRecord previous_lab(const char* acronym, int status, const char* begin,
-                               const char* end, const char* comments = "") {
+PreviousLabRecord previous_lab(const char* acronym, int status, const char* begin, const char* end,
+                               const char* comments = "") {
     return {QString::fromUtf8(acronym), status, lab_status_entries[status], begin, end,
             QString::fromUtf8(comments)};
 }
@@ -43,7 +43,9 @@ struct GoldenCase {
     std::function<void(Slots&)> labs;
 };
 
-void one_current_lab(Slots& slots) { slots.current.store(1, current_lab("IPGP", 1, "2015-09-01")); }
+void one_current_lab(Slots& slots) {
+    slots.current.store(1, current_lab("IPGP", 1, "2015-09-01"));
+}
 
 class WholeDocument : public testing::TestWithParam<GoldenCase> {};
 
@@ -118,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         GoldenCase{"labs_one_previous_two_current", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {
-                       slots.previous.store(3, previous_lab("OLD", 4, "2001-10-01", "2005-09-30",
-                                                            "Thesis"));
+                       slots.previous.store(
+                           3, previous_lab("OLD", 4, "2001-10-01", "2005-09-30", "Thesis"));
                        slots.current.store(1, current_lab("NEW", 1, "2010-01-01"));
                        slots.current.store(2, current_lab("ALSO", 2, "2009-06-01"));
                    }},
@@ -139,14 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         GoldenCase{"labs_current_before_previous", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {
-                       slots.previous.store(1, previous_lab("LATER", 1, "2005-01-01",
-                                                            "2006-01-01"));
+                       slots.previous.store(1,
+                                            previous_lab("LATER", 1, "2005-01-01", "2006-01-01"));
                        slots.current.store(1, current_lab("EARLIER", 1, "1990-01-01"));
                    }},
         GoldenCase{"labs_no_status", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {
-                       slots.current.store(1, current_lab("IPGP", 0, "2015-09-01",
-                                                          "Comment with é"));
+                       slots.current.store(1,
+                                           current_lab("IPGP", 0, "2015-09-01", "Comment with é"));
                    }},
         GoldenCase{"labs_acronym_with_leading_blank", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {
@@ -156,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         GoldenCase{"labs_end_before_begin", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {
-                       slots.previous.store(1, previous_lab("BACK", 2, "2010-06-15",
-                                                            "2008-03-01"));
+                       slots.previous.store(1, previous_lab("BACK", 2, "2010-06-15", "2008-03-01"));
                        slots.current.store(1, current_lab("NOW", 1, "2012-01-01"));
                    }}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
@@ -200,7 +201,7 @@ std::vector<std::pair<std::string, QString>> leaf_texts(const QByteArray& bytes)
     if (!doc)
         return texts;
     std::function<void(xmlNode*, const std::string&)> walk = [&](xmlNode* node,
-                                                                const std::string& path) {
+                                                                 const std::string& path) {
         bool has_element = false;
         for (xmlNode* child = node->children; child; child = child->next) {
             if (child->type == XML_ELEMENT_NODE) {

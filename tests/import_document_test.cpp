@@ -60,24 +60,23 @@ TEST_P(Layout, ElementIsWrittenAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Layout,
-    testing::Values(
-        LayoutCase{"phone", "", TextKind::ordinary, false, "    <phone></phone>"},
-        LayoutCase{"uid", "EXPER_Ana_Smith", TextKind::ordinary, true,
-                   "    <uid>EXPER_Ana_Smith<!-- %%% TO VERIFY --></uid>"},
-        LayoutCase{"comments", "AT&T <R&D> \"q\" 'a'\tb", TextKind::ordinary, false,
-                   "    <comments>AT&amp;T &lt;R&amp;D&gt; \"q\" 'a'\tb</comments>"},
-        LayoutCase{"comments", "AT&T <é>", TextKind::cdata, false,
-                   "    <comments><![CDATA[AT&T <é>]]></comments>"},
-        LayoutCase{"comments", "line one\r\nline two", TextKind::ordinary, false,
-                   "    <comments>line one&#13;\nline two</comments>"},
-        LayoutCase{"comments", "é\rx\r", TextKind::cdata, false,
-                   "    <comments><![CDATA[é]]>&#13;<![CDATA[x]]>&#13;</comments>"},
-        LayoutCase{"comments", "é]]>x", TextKind::cdata, false,
-                   "    <comments><![CDATA[é]]]]><![CDATA[>x]]></comments>"},
-        LayoutCase{"comments", "Zoë \xF0\x9F\x98\x80 \xE4\xB8\xAD", TextKind::ordinary, false,
-                   "    <comments>Zoë \xF0\x9F\x98\x80 \xE4\xB8\xAD</comments>"},
-        LayoutCase{"comments", "first\n  second\n", TextKind::ordinary, false,
-                   "    <comments>first\n  second\n</comments>"}));
+    testing::Values(LayoutCase{"phone", "", TextKind::ordinary, false, "    <phone></phone>"},
+                    LayoutCase{"uid", "EXPER_Ana_Smith", TextKind::ordinary, true,
+                               "    <uid>EXPER_Ana_Smith<!-- %%% TO VERIFY --></uid>"},
+                    LayoutCase{"comments", "AT&T <R&D> \"q\" 'a'\tb", TextKind::ordinary, false,
+                               "    <comments>AT&amp;T &lt;R&amp;D&gt; \"q\" 'a'\tb</comments>"},
+                    LayoutCase{"comments", "AT&T <é>", TextKind::cdata, false,
+                               "    <comments><![CDATA[AT&T <é>]]></comments>"},
+                    LayoutCase{"comments", "line one\r\nline two", TextKind::ordinary, false,
+                               "    <comments>line one&#13;\nline two</comments>"},
+                    LayoutCase{"comments", "é\rx\r", TextKind::cdata, false,
+                               "    <comments><![CDATA[é]]>&#13;<![CDATA[x]]>&#13;</comments>"},
+                    LayoutCase{"comments", "é]]>x", TextKind::cdata, false,
+                               "    <comments><![CDATA[é]]]]><![CDATA[>x]]></comments>"},
+                    LayoutCase{"comments", "Zoë \xF0\x9F\x98\x80 \xE4\xB8\xAD", TextKind::ordinary,
+                               false, "    <comments>Zoë \xF0\x9F\x98\x80 \xE4\xB8\xAD</comments>"},
+                    LayoutCase{"comments", "first\n  second\n", TextKind::ordinary, false,
+                               "    <comments>first\n  second\n</comments>"}));
 
 TEST(ImportDocument, AppendedLaboratoryHasItsAttributeAndNoComments) {
     ImportDocument document = ImportDocument::build();
@@ -88,12 +87,13 @@ TEST(ImportDocument, AppendedLaboratoryHasItsAttributeAndNoComments) {
     document.set_text(document.append(laboratory, "uid"), QStringLiteral("LAB_X"),
                       TextKind::ordinary);
     document.set_text(document.append(laboratory, "date_end"), QString(), TextKind::ordinary);
-    EXPECT_TRUE(document.serialise().contains("    </laboratory>\n"
-                                              "      <laboratory state=\"previous\">\n"
-                                              "        <uid>LAB_X</uid>\n"
-                                              "        <date_end></date_end>\n"
-                                              "      </laboratory>\n"
-                                              "    </laboratories>\n"));
+    EXPECT_TRUE(
+        document.serialise().contains("    </laboratory>\n"
+                                      "      <laboratory state=\"previous\">\n"
+                                      "        <uid>LAB_X</uid>\n"
+                                      "        <date_end></date_end>\n"
+                                      "      </laboratory>\n"
+                                      "    </laboratories>\n"));
 }
 
 TEST(ImportDocument, SetAttributeReplacesTheTemplateValue) {

@@ -53,11 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OrderingCase{"empty_tables", {}, {}, {}, {}},
         OrderingCase{"only_current_slot_3", {}, {{3, "2010-05-01"}}, {}, {2}},
-        OrderingCase{"earlier_year_in_later_slot",
-                     {},
-                     {{1, "2015-05-10"}, {2, "2012-09-01"}},
-                     {},
-                     {1, 0}},
+        OrderingCase{
+            "earlier_year_in_later_slot", {}, {{1, "2015-05-10"}, {2, "2012-09-01"}}, {}, {1, 0}},
         OrderingCase{"previous_in_reverse_order",
                      {{1, "2006-01-01"},
                       {2, "2005-01-01"},
@@ -73,11 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{4, "2011-07-07"}, {1, "2011-07-07"}},
                      {1, 3},
                      {0, 3}},
-        OrderingCase{"december_31_before_january_1",
-                     {},
-                     {{1, "2001-01-01"}, {2, "2000-12-31"}},
-                     {},
-                     {1, 0}},
+        OrderingCase{
+            "december_31_before_january_1", {}, {{1, "2001-01-01"}, {2, "2000-12-31"}}, {}, {1, 0}},
         OrderingCase{"january_31_before_february_1",
                      {{1, "2004-02-01"}, {2, "2004-01-31"}},
                      {{1, "2004-01-31"}, {2, "2004-02-01"}},
@@ -88,11 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, "1999-11-01"}, {2, "1999-10-31"}, {3, "1999-06-01"}, {4, "1999-05-31"}},
                      {},
                      {3, 2, 1, 0}},
-        OrderingCase{"far_ends_of_the_date_range",
-                     {},
-                     {{1, "9999-12-31"}, {2, "1752-09-14"}},
-                     {},
-                     {1, 0}}),
+        OrderingCase{
+            "far_ends_of_the_date_range", {}, {{1, "9999-12-31"}, {2, "1752-09-14"}}, {}, {1, 0}}),
     [](const testing::TestParamInfo<OrderingCase>& info) { return info.param.name; });
 
 TEST(DateKey, GrowsWithEveryDay) {

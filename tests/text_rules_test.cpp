@@ -13,8 +13,7 @@ using namespace std::string_view_literals;
 
 // Shows every UTF-16 unit outside printable ASCII as an escape, so that invisible spaces, combining
 // accents and lone surrogates can be told apart in a failure message.
-static void PrintTo(const QString& text, std::ostream* out)
-{
+static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"';
     for (const QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
@@ -31,8 +30,7 @@ static void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 // Copies the UTF-16 units as they are: QString::fromUtf16 would drop a leading U+FEFF.
-QString q(const std::u16string_view text)
-{
+QString q(const std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<int>(text.size()));
 }
 
@@ -71,13 +69,12 @@ const NameCase name_cases[] = {
     {u"\xD800z", u"y\xDC00", u"EXPER_\xD800z_Y\xDC00", u"\xD800Y"},
 };
 
-TEST(NameRules, DeriveUidAndAcronym)
-{
+TEST(NameRules, DeriveUidAndAcronym) {
     for (const NameCase& c : name_cases) {
         const QString first_name = q(c.first_name);
         const QString family_name = q(c.family_name);
-        SCOPED_TRACE(testing::PrintToString(first_name) + " "
-                     + testing::PrintToString(family_name));
+        SCOPED_TRACE(testing::PrintToString(first_name) + " " +
+                     testing::PrintToString(family_name));
         EXPECT_EQ(experimentalist_uid(first_name, family_name), q(c.uid));
         EXPECT_EQ(experimentalist_acronym(first_name, family_name), q(c.acronym));
     }
@@ -95,11 +92,13 @@ const TransliterationCase transliteration_cases[] = {
     {u"AT&T", u"AT&T"},
     {u"AT&T é", u"AT&T e"},
     {u"", u""},
-    {u"\xD800" u"é\U0001F600", u"\xD800" u"e\U0001F600"},
+    {u"\xD800"
+     u"é\U0001F600",
+     u"\xD800"
+     u"e\U0001F600"},
 };
 
-TEST(TextRules, TransliterateAndDecideCdata)
-{
+TEST(TextRules, TransliterateAndDecideCdata) {
     for (const TransliterationCase& c : transliteration_cases) {
         const QString text = q(c.text);
         SCOPED_TRACE(testing::PrintToString(text));
@@ -108,8 +107,7 @@ TEST(TextRules, TransliterateAndDecideCdata)
     }
 }
 
-TEST(TextRules, LaboratoryUidKeepsBlanksAndCase)
-{
+TEST(TextRules, LaboratoryUidKeepsBlanksAndCase) {
     EXPECT_EQ(laboratory_uid(q(u"Géo Lab")), q(u"LAB_Geo Lab"));
     EXPECT_EQ(laboratory_uid(q(u" CRÉO\t")), q(u"LAB_ CREO\t"));
 }
@@ -119,8 +117,7 @@ constexpr std::u16string_view white_space =
     u"\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000";
 static_assert(white_space.size() == 29);
 
-TEST(TrimWhiteSpace, RemovesEachWhiteSpaceCharacterAtTheEndsOnly)
-{
+TEST(TrimWhiteSpace, RemovesEachWhiteSpaceCharacterAtTheEndsOnly) {
     for (const char16_t space : white_space) {
         const QString s(QChar{space});
         SCOPED_TRACE(testing::PrintToString(s));
@@ -129,8 +126,7 @@ TEST(TrimWhiteSpace, RemovesEachWhiteSpaceCharacterAtTheEndsOnly)
     EXPECT_TRUE(trim_white_space(q(white_space)).isEmpty());
 }
 
-TEST(TrimWhiteSpace, KeepsOtherInvisibleCharacters)
-{
+TEST(TrimWhiteSpace, KeepsOtherInvisibleCharacters) {
     for (const char16_t other : u"\x08\x0E\x1B\u180E\u200B\u2060\uFEFF"sv) {
         const QString s(QChar{other});
         SCOPED_TRACE(testing::PrintToString(s));
@@ -161,8 +157,7 @@ const UnwritableCase unwritable_cases[] = {
     {u"\xD800\x01", 0xD800},
 };
 
-TEST(TextRules, FindsFirstCharacterXmlCannotCarry)
-{
+TEST(TextRules, FindsFirstCharacterXmlCannotCarry) {
     for (const UnwritableCase& c : unwritable_cases) {
         const QString text = q(c.text);
         SCOPED_TRACE(testing::PrintToString(text));

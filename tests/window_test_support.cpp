@@ -36,10 +36,10 @@ bool is_question(const QWidget& widget) {
 
 void give_answer(QMessageBox& box, Answer answer) {
     switch (answer) {
-    case Answer::yes: box.button(QMessageBox::Yes)->click(); break;
-    case Answer::no: box.button(QMessageBox::No)->click(); break;
-    case Answer::escape: QTest::keyClick(&box, Qt::Key_Escape); break;
-    case Answer::close_button: box.close(); break;
+        case Answer::yes: box.button(QMessageBox::Yes)->click(); break;
+        case Answer::no: box.button(QMessageBox::No)->click(); break;
+        case Answer::escape: QTest::keyClick(&box, Qt::Key_Escape); break;
+        case Answer::close_button: box.close(); break;
     }
 }
 

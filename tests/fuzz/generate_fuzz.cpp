@@ -94,12 +94,38 @@ std::vector<char32_t> unwritable_characters(const QString& text) {
 }
 
 // Pieces that single characters rarely assemble by chance.
-constexpr std::array<std::u16string_view, 32> odd_pieces = {
-    u"]]>"sv, u"\r"sv, u"\r\n"sv, u"&<>"sv, u"&amp;"sv, u"]]"sv, u"]"sv, u">"sv,
-    u"\uFFFE"sv, u"\uFFFF"sv, u"\0"sv, u"\x7F"sv, u"\u00DF"sv, u"\u00FF"sv, u"\u03A3"sv,
-    u"\u03C2"sv, u"\u0130"sv, u"\u0149"sv, u"\uFB00"sv, u"\u0301"sv, u"\u200B"sv, u"\uFEFF"sv,
-    u"\uFDD0"sv, u"--"sv, u"<!--"sv, u"'\""sv, u"\u0141"sv, u"\u0152"sv, u"\u00D7"sv,
-    u"\u00F7"sv, u"\u03A3\u0391\u03A3"sv, u"\U0001F600"sv};
+constexpr std::array<std::u16string_view, 32> odd_pieces = {u"]]>"sv,
+                                                            u"\r"sv,
+                                                            u"\r\n"sv,
+                                                            u"&<>"sv,
+                                                            u"&amp;"sv,
+                                                            u"]]"sv,
+                                                            u"]"sv,
+                                                            u">"sv,
+                                                            u"\uFFFE"sv,
+                                                            u"\uFFFF"sv,
+                                                            u"\0"sv,
+                                                            u"\x7F"sv,
+                                                            u"\u00DF"sv,
+                                                            u"\u00FF"sv,
+                                                            u"\u03A3"sv,
+                                                            u"\u03C2"sv,
+                                                            u"\u0130"sv,
+                                                            u"\u0149"sv,
+                                                            u"\uFB00"sv,
+                                                            u"\u0301"sv,
+                                                            u"\u200B"sv,
+                                                            u"\uFEFF"sv,
+                                                            u"\uFDD0"sv,
+                                                            u"--"sv,
+                                                            u"<!--"sv,
+                                                            u"'\""sv,
+                                                            u"\u0141"sv,
+                                                            u"\u0152"sv,
+                                                            u"\u00D7"sv,
+                                                            u"\u00F7"sv,
+                                                            u"\u03A3\u0391\u03A3"sv,
+                                                            u"\U0001F600"sv};
 
 class FormInput {
 public:
@@ -132,25 +158,26 @@ public:
 private:
     void append_character(QString& text) {
         switch (pick(10)) {
-        case 0: text += QChar(0x20 + pick(95)); break;
-        case 1: text += QChar('a' + pick(26)); break;
-        case 2: text += QChar(0xC0 + pick(64)); break;
-        case 3: text += QChar(blanks[pick(int(blanks.size()))]); break;
-        case 4: text += QChar(pick(0x20)); break;
-        case 5: {
-            const std::u16string_view piece = odd_pieces[pick(int(odd_pieces.size()))];
-            text.append(reinterpret_cast<const QChar*>(piece.data()), int(piece.size()));
-            break;
-        }
-        case 6: text += QChar(0xD800 + pick_wide(0x800)); break;
-        case 7: {
-            const char32_t code_point = 0x10000 + (char32_t(pick(16)) << 16) + pick_wide(0x10000);
-            text += QChar(QChar::highSurrogate(code_point));
-            text += QChar(QChar::lowSurrogate(code_point));
-            break;
-        }
-        case 8: text += QChar(char16_t(pick_wide(0x10000))); break;
-        default: text += QChar(pick(2) == 0 ? ' ' : '-'); break;
+            case 0: text += QChar(0x20 + pick(95)); break;
+            case 1: text += QChar('a' + pick(26)); break;
+            case 2: text += QChar(0xC0 + pick(64)); break;
+            case 3: text += QChar(blanks[pick(int(blanks.size()))]); break;
+            case 4: text += QChar(pick(0x20)); break;
+            case 5: {
+                const std::u16string_view piece = odd_pieces[pick(int(odd_pieces.size()))];
+                text.append(reinterpret_cast<const QChar*>(piece.data()), int(piece.size()));
+                break;
+            }
+            case 6: text += QChar(0xD800 + pick_wide(0x800)); break;
+            case 7: {
+                const char32_t code_point =
+                    0x10000 + (char32_t(pick(16)) << 16) + pick_wide(0x10000);
+                text += QChar(QChar::highSurrogate(code_point));
+                text += QChar(QChar::lowSurrogate(code_point));
+                break;
+            }
+            case 8: text += QChar(char16_t(pick_wide(0x10000))); break;
+            default: text += QChar(pick(2) == 0 ? ' ' : '-'); break;
         }
     }
 
@@ -301,10 +328,10 @@ enum class Writing { ordinary, cdata, identifier, attribute };
 
 const char* writing_name(Writing writing) {
     switch (writing) {
-    case Writing::ordinary: return "ordinary text";
-    case Writing::cdata: return "CDATA";
-    case Writing::identifier: return "ordinary text and the verification comment";
-    case Writing::attribute: return "attribute";
+        case Writing::ordinary: return "ordinary text";
+        case Writing::cdata: return "CDATA";
+        case Writing::identifier: return "ordinary text and the verification comment";
+        case Writing::attribute: return "attribute";
     }
     return "?";
 }
@@ -557,22 +584,21 @@ private:
             if (verification)
                 fail(path + ": something follows the verification comment");
             switch (child->type) {
-            case XML_TEXT_NODE:
-                if (text_of(child->content).find_first_not_of('\r') != std::string::npos)
-                    only_returns_outside_cdata = false;
-                text += content_of(child);
-                break;
-            case XML_CDATA_SECTION_NODE:
-                ++cdata_sections;
-                text += content_of(child);
-                break;
-            case XML_COMMENT_NODE:
-                if (content_of(child) != QLatin1String(" %%% TO VERIFY "))
-                    fail(path + ": comment " + shown(content_of(child)) + " inside a leaf");
-                verification = true;
-                break;
-            default:
-                fail(path + ": a leaf holds a node other than text, CDATA or a comment");
+                case XML_TEXT_NODE:
+                    if (text_of(child->content).find_first_not_of('\r') != std::string::npos)
+                        only_returns_outside_cdata = false;
+                    text += content_of(child);
+                    break;
+                case XML_CDATA_SECTION_NODE:
+                    ++cdata_sections;
+                    text += content_of(child);
+                    break;
+                case XML_COMMENT_NODE:
+                    if (content_of(child) != QLatin1String(" %%% TO VERIFY "))
+                        fail(path + ": comment " + shown(content_of(child)) + " inside a leaf");
+                    verification = true;
+                    break;
+                default: fail(path + ": a leaf holds a node other than text, CDATA or a comment");
             }
         }
         Writing writing = Writing::ordinary;
