@@ -3,6 +3,7 @@
 #include "about_settings.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/typed_text.h"
 #include "build_settings.h"
 #include "document/file_writer.h"
 #include "document/generate_checks.h"
@@ -126,7 +127,7 @@ PersonForm XMLTemplateExperimentalist::read_form() const {
     form.state = ui.state->currentText();
     form.email = ui.email->text();
     form.phone = ui.phone->text();
-    form.comments = ui.comments_contact->toPlainText();
+    form.comments = typed_plain_text(*ui.comments_contact);
     form.orcid = ui.ORCID->text();
     form.isni = ui.ISNI->text();
     form.researcher_id = ui.ResearcherID->text();

@@ -2,6 +2,7 @@
 
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/typed_text.h"
 #include "document/text_rules.h"
 #include "labs/lab_records.h"
 
@@ -93,7 +94,7 @@ std::optional<LabFormValues> LabEditor::checked_values() {
     values.begin_date = fields_.begin_date->date().toString(lab_date_format);
     if (fields_.end_date != nullptr)
         values.end_date = fields_.end_date->date().toString(lab_date_format);
-    values.comments = fields_.comment->toPlainText();
+    values.comments = typed_plain_text(*fields_.comment);
     return values;
 }
 

@@ -148,6 +148,7 @@ private slots:
     void questions_data();
     void questions();
     void full_disk_keeps_the_old_file_and_a_retry_succeeds();
+    void comments_reach_the_file_as_typed();
     void single_current_lab_in_slot_3_passes();
     void same_form_twice_gives_identical_files();
 
@@ -532,6 +533,27 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     QVERIFY(generate(*window_, path("retry.xml")).dialog_opened);
     QCOMPARE(file_bytes(path("retry.xml")), expected_bytes(values));
     QCOMPARE(saved_box.shown(), 1);
+}
+
+// A no-break space stays one, and a soft line break (Shift+Enter) is a line feed.
+void GenerateActionTest::comments_reach_the_file_as_typed() {
+    type_form(*window_, complete_person);
+    auto* comments = child<QTextEdit>(*window_, "comments_contact");
+    comments->setFocus();
+    QTest::keyClicks(comments, QStringLiteral("10\u00A0km"));
+    QTest::keyClick(comments, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(comments, QStringLiteral("next"));
+    QTest::keyClick(comments, Qt::Key_Return);
+    QTest::keyClicks(comments, QStringLiteral("last"));
+    QVERIFY(enter_lab(*window_, "c_lab_btn_1", {"LPS", 1, QDate(2015, 9, 1), {}, "a\u00A0b"}));
+    QCOMPARE(labs_current_data_array.read(1).comments, QStringLiteral("a\u00A0b"));
+
+    QVERIFY(generate(*window_, path("comments.xml")).dialog_opened);
+    const QByteArray bytes = file_bytes(path("comments.xml"));
+    QVERIFY2(bytes.contains("    <comments>10\xC2\xA0km\nnext\nlast</comments>\n"), bytes);
+    QVERIFY2(bytes.contains("        <comments>a\xC2\xA0"
+                            "b</comments>\n"),
+             bytes);
 }
 
 void GenerateActionTest::single_current_lab_in_slot_3_passes() {
