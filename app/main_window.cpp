@@ -109,7 +109,8 @@ void XMLTemplateExperimentalist::show_about() {
             "provide a detailed description of the problem with screenshots and the "
             "files used and produced, if possible. Your contribution matters to make "
             "it better!</p>");
-    show_message_box(this, QMessageBox::Information, QStringLiteral("Info"), text, Qt::RichText);
+    // Only the About text is trusted markup, so only here may the box detect rich text.
+    show_message_box(this, QMessageBox::Information, QStringLiteral("Info"), text, Qt::AutoText);
 }
 
 void XMLTemplateExperimentalist::dialog_ok(const QString& message) {

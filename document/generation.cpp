@@ -14,7 +14,7 @@ FilledDocument generate_import_document(const PersonForm& form, const PreviousLa
 QString proposed_file_name(const QString& experimentalist_uid) {
     QString name = experimentalist_uid;
     for (QChar& character : name) {
-        if (character.unicode() < 0x20 || character.unicode() == 0x7f ||
+        if (character.category() == QChar::Other_Control ||
             QStringLiteral("/\\:*?\"<>|").contains(character))
             character = QLatin1Char('_');
     }

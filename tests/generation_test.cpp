@@ -174,6 +174,7 @@ TEST(Generation, ProposedFileNameIsTheUid) {
     EXPECT_TRUE(proposed_file_name(uid("Élodie", "Durand")).startsWith("EXPER_Elodie_"));
     EXPECT_EQ(proposed_file_name(uid("a/b\\c", "d:e*f?g\"h<i>j|k\tl")),
               "EXPER_A_b_c_D_e_f_g_h_i_j_k_l.xml");
+    EXPECT_EQ(proposed_file_name(uid("a\u0085b", "c\u007Fd")), "EXPER_A_b_C_d.xml");
     EXPECT_EQ(uid("a/b", "c"), "EXPER_A/b_C") << "the uid element keeps the UID as derived";
 }
 

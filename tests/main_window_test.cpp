@@ -270,7 +270,8 @@ void MainWindowTest::about_box() {
     QCOMPARE(box->icon(), QMessageBox::Information);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-    QCOMPARE(box->textFormat(), Qt::RichText);
+    QCOMPARE(box->textFormat(), Qt::AutoText);
+    QVERIFY(Qt::mightBeRichText(box->text()));
     QCOMPARE(box->parentWidget(), window_.get());
     // Shown without waiting, yet the main window takes no input until it is closed.
     QCOMPARE(QApplication::activeModalWidget(), box);
