@@ -1,5 +1,7 @@
 #pragma once
 
+#include "labs/lab_records.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -21,15 +23,9 @@ struct LabEditorFields {
     QPushButton* cancel;
 };
 
-// What an editor shows and saves; end_date stays empty where the form has none.
-struct LabFormValues {
-    QString acronym;
-    int status_index = 0;
-    QString status_text;
-    QString begin_date;
-    QString end_date;
-    QString comments;
-};
+// What an editor shows and saves: every field a record can have; the current-laboratory editor
+// leaves the ending date empty.
+using LabFormValues = PreviousLabRecord;
 
 // Everything the current and the previous laboratory editors share: filling the form from a
 // slot, the checks of "Save and Close", "Clear this form" and "Close without change".

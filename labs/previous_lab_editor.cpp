@@ -6,11 +6,8 @@ XMLTemplatePreviousLab::XMLTemplatePreviousLab(int previous_lab_edit)
     : previous_lab_edit(previous_lab_edit) {
     ui.setupUi(this);
     std::optional<LabFormValues> stored;
-    if (!labs_previous_data_array.is_empty(previous_lab_edit)) {
-        const PreviousLabRecord& record = labs_previous_data_array.read(previous_lab_edit);
-        stored = LabFormValues{record.acronym,    record.status_index, record.status_text,
-                               record.begin_date, record.end_date,     record.comments};
-    }
+    if (!labs_previous_data_array.is_empty(previous_lab_edit))
+        stored = labs_previous_data_array.read(previous_lab_edit);
     show_record(QStringLiteral("Add/Edit previous lab %1").arg(previous_lab_edit),
                 {ui.p_lab_acronym, ui.p_status, ui.p_begin_date, ui.p_end_date, ui.p_lab_comment,
                  ui.buttonBox, ui.clear_btn, ui.cancel_btn},
@@ -25,9 +22,7 @@ void XMLTemplatePreviousLab::add_previous_lab_action() {
 }
 
 void XMLTemplatePreviousLab::store_in_slot(const LabFormValues& values) {
-    labs_previous_data_array.store(previous_lab_edit,
-                                   {values.acronym, values.status_index, values.status_text,
-                                    values.begin_date, values.end_date, values.comments});
+    labs_previous_data_array.store(previous_lab_edit, values);
 }
 
 void XMLTemplatePreviousLab::clear_slot() {
