@@ -14,12 +14,14 @@
 
 namespace {
 
-const QDate unset_date(1900, 1, 1);
+QDate unset_date() {
+    return QDate::fromString(unset_lab_date, lab_date_format);
+}
 
 void prepare_date(QDateEdit* field, const std::optional<QString>& stored) {
     apply_importance_style(field, Importance::mandatory);
     field->setDisplayFormat(lab_date_format);
-    field->setDate(stored ? QDate::fromString(*stored, lab_date_format) : unset_date);
+    field->setDate(stored ? QDate::fromString(*stored, lab_date_format) : unset_date());
 }
 
 bool is_unset(const QDateEdit* field) {
@@ -111,9 +113,9 @@ void LabEditor::clear_add_lab() {
         return;
     fields_.acronym->setText(QString());
     fields_.status->setCurrentIndex(0);
-    fields_.begin_date->setDate(unset_date);
+    fields_.begin_date->setDate(unset_date());
     if (fields_.end_date != nullptr)
-        fields_.end_date->setDate(unset_date);
+        fields_.end_date->setDate(unset_date());
     fields_.comment->setPlainText(QString());
     clear_slot();
 }

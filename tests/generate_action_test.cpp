@@ -157,8 +157,7 @@ private:
     void leave_tab_and_focus();
 
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<ModalWatchdog> watchdog_;
-    std::unique_ptr<XMLTemplateExperimentalist> window_;
+    WindowSession session_;
 };
 
 void GenerateActionTest::initTestCase() {
@@ -169,27 +168,20 @@ void GenerateActionTest::initTestCase() {
 }
 
 void GenerateActionTest::init() {
-    reset_lab_slots();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    watchdog_ = std::make_unique<ModalWatchdog>();
-    window_ = std::make_unique<XMLTemplateExperimentalist>();
-    show_main_window(*window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(session_.open());
 }
 
 void GenerateActionTest::cleanup() {
-    close_open_boxes();
-    window_.reset();
-    watchdog_.reset();
+    session_.close();
     folder_.reset();
-    reset_lab_slots();
 }
 
 // Start elsewhere, so that a refusal visibly takes the user to its field.
 void GenerateActionTest::leave_tab_and_focus() {
-    child<QTabWidget>(*window_, "tabWidget")->setCurrentIndex(2);
-    widget_named(*window_, "link_name_1")->setFocus();
+    child<QTabWidget>(*session_.window, "tabWidget")->setCurrentIndex(2);
+    widget_named(*session_.window, "link_name_1")->setFocus();
 }
 
 void GenerateActionTest::saves_the_generated_document() {
@@ -209,10 +201,11 @@ void GenerateActionTest::saves_the_generated_document() {
         {"link_name_3", "Project Ω"},
         {"link_url_3", "https://example.org/project?a=1&b=2"},
         {"link_url_4", "https://example.org/url-without-name"}};
-    type_form(*window_, values);
-    QVERIFY(enter_lab(*window_, "c_lab_btn_1", {" LPS ", 1, QDate(2015, 9, 1), {}, "Main lab"}));
-    QVERIFY(enter_lab(*window_, "c_lab_btn_3", {"IRFU", 0, QDate(2012, 1, 31), {}, {}}));
-    QVERIFY(enter_lab(*window_, "p_lab_btn_2",
+    type_form(*session_.window, values);
+    QVERIFY(enter_lab(*session_.window, "c_lab_btn_1",
+                      {" LPS ", 1, QDate(2015, 9, 1), {}, "Main lab"}));
+    QVERIFY(enter_lab(*session_.window, "c_lab_btn_3", {"IRFU", 0, QDate(2012, 1, 31), {}, {}}));
+    QVERIFY(enter_lab(*session_.window, "p_lab_btn_2",
                       {"CERN", 3, QDate(2008, 1, 1), QDate(2011, 12, 31), "two\nlines"}));
     const QByteArray expected = expected_bytes(values);
     const QString proposal = QStringLiteral("EXPER_Elodie_Dupre-łukasiewicz.xml");
@@ -221,13 +214,13 @@ void GenerateActionTest::saves_the_generated_document() {
     QByteArray on_disk_when_shown;
     const BoxShownProbe saved_box("The XML was saved!",
                                   [&] { on_disk_when_shown = file_bytes(target); });
-    const GenerateRun run = generate(*window_, folder_->path());
+    const GenerateRun run = generate(*session_.window, folder_->path());
 
     QVERIFY(run.asked.isEmpty());
     QVERIFY(run.dialog_opened);
     QCOMPARE(run.caption, QStringLiteral("Save File"));
     QCOMPARE(run.filters, QStringList{"Text Files (*.xml)"});
-    QCOMPARE(run.dialog_parent, window_.get());
+    QCOMPARE(run.dialog_parent, session_.window.get());
     QCOMPARE(run.proposal, proposal);
     QVERIFY(!run.replace_asked);
     QCOMPARE(file_bytes(target), expected);
@@ -239,12 +232,12 @@ void GenerateActionTest::saves_the_generated_document() {
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Info"));
     QCOMPARE(boxes.first()->icon(), QMessageBox::Information);
     QCOMPARE(boxes.first()->textFormat(), Qt::PlainText);
-    QCOMPARE(boxes.first()->parentWidget(), window_.get());
+    QCOMPARE(boxes.first()->parentWidget(), session_.window.get());
     QCOMPARE(folder_entries(folder_->path()), QStringList{proposal});
 
     // Generating reads the form and changes nothing in it.
     for (const auto& [name, value] : values) {
-        const QWidget* field = widget_named(*window_, name);
+        const QWidget* field = widget_named(*session_.window, name);
         if (const auto* line = qobject_cast<const QLineEdit*>(field))
             QCOMPARE(line->text(), value);
         else if (const auto* edit = qobject_cast<const QTextEdit*>(field))
@@ -268,37 +261,37 @@ void GenerateActionTest::proposal() {
     QFETCH(QString, family_name);
     QFETCH(QString, proposal);
 
-    type_form(*window_, complete_person);
-    type_form(*window_, {{"first_name", first_name}, {"family_name", family_name}});
+    type_form(*session_.window, complete_person);
+    type_form(*session_.window, {{"first_name", first_name}, {"family_name", family_name}});
     store_current_lab(1);
-    const GenerateRun run = generate(*window_, QString());
+    const GenerateRun run = generate(*session_.window, QString());
     QVERIFY(run.dialog_opened);
     QCOMPARE(run.proposal, proposal);
 }
 
 void GenerateActionTest::path_is_used_as_given() {
-    type_form(*window_, complete_person);
+    type_form(*session_.window, complete_person);
     store_current_lab(1);
-    const GenerateRun run = generate(*window_, path("no_extension"));
+    const GenerateRun run = generate(*session_.window, path("no_extension"));
     QVERIFY(run.dialog_opened);
     QCOMPARE(folder_entries(folder_->path()), QStringList{"no_extension"});
     QCOMPARE(file_bytes(path("no_extension")), expected_bytes(complete_person));
 }
 
 void GenerateActionTest::cancelled_dialog_writes_and_shows_nothing() {
-    type_form(*window_, {{"first_name", "Ana"}, {"family_name", "Smith"}});
+    type_form(*session_.window, {{"first_name", "Ana"}, {"family_name", "Smith"}});
     store_current_lab(2);
     const QStringList both = {"Are you sure to leave no email?", "Are you sure to leave no ORCID?"};
 
     const BoxShownProbe saved_box("The XML was saved!", [] {});
-    const GenerateRun first = generate(*window_, QString(), {Answer::yes, Answer::yes});
+    const GenerateRun first = generate(*session_.window, QString(), {Answer::yes, Answer::yes});
     QCOMPARE(first.asked, both);
     QVERIFY(first.dialog_opened);
     QVERIFY(open_boxes().isEmpty());
     QVERIFY(folder_entries(folder_->path()).isEmpty());
 
     // Nothing is remembered from one click to the next.
-    const GenerateRun second = generate(*window_, QString(), {Answer::yes, Answer::yes});
+    const GenerateRun second = generate(*session_.window, QString(), {Answer::yes, Answer::yes});
     QCOMPARE(second.asked, both);
     QVERIFY(second.dialog_opened);
     QVERIFY(open_boxes().isEmpty());
@@ -307,12 +300,12 @@ void GenerateActionTest::cancelled_dialog_writes_and_shows_nothing() {
 }
 
 void GenerateActionTest::existing_file_is_replaced_whole() {
-    type_form(*window_, complete_person);
+    type_form(*session_.window, complete_person);
     store_current_lab(1);
     const QString target = path("EXPER_Ana_Smith.xml");
     write_bytes(target, QByteArray(20000, 'x'));
 
-    const GenerateRun run = generate(*window_, folder_->path());
+    const GenerateRun run = generate(*session_.window, folder_->path());
     QVERIFY(run.replace_asked);
     QCOMPARE(file_bytes(target), expected_bytes(complete_person));
     QCOMPARE(folder_entries(folder_->path()), QStringList{"EXPER_Ana_Smith.xml"});
@@ -328,7 +321,7 @@ void GenerateActionTest::failed_save_data() {
 void GenerateActionTest::failed_save() {
     QFETCH(bool, target_is_folder);
 
-    type_form(*window_, complete_person);
+    type_form(*session_.window, complete_person);
     store_current_lab(1);
     const QByteArray old_bytes = "<old>kept as it was</old>\n";
     QString target;
@@ -351,7 +344,7 @@ void GenerateActionTest::failed_save() {
     }
 
     const BoxShownProbe saved_box("The XML was saved!", [] {});
-    const GenerateRun run = generate(*window_, target, {}, before_choosing);
+    const GenerateRun run = generate(*session_.window, target, {}, before_choosing);
     QVERIFY(run.dialog_opened);
 
     const QList<QMessageBox*> boxes = open_boxes();
@@ -414,9 +407,9 @@ void GenerateActionTest::refusals() {
     QFETCH(QString, focus);
 
     // E-mail and ORCID stay empty: a question asked despite the refusal would show.
-    type_form(*window_, {{"first_name", first_name}, {"family_name", family_name}});
+    type_form(*session_.window, {{"first_name", first_name}, {"family_name", family_name}});
     if (!pasted_comments.isEmpty())
-        paste_text(widget_named(*window_, "comments_contact"), pasted_comments);
+        paste_text(widget_named(*session_.window, "comments_contact"), pasted_comments);
     for (int number : current_slots)
         store_current_lab(number, number == unwritable_lab_comment ? "a\u0001b" : "");
     if (previous_lab)
@@ -424,7 +417,7 @@ void GenerateActionTest::refusals() {
                                        {"CERN", 1, "researcher", "2001-01-01", "2002-01-01", ""});
     leave_tab_and_focus();
 
-    const GenerateRun run = generate(*window_, path("never.xml"));
+    const GenerateRun run = generate(*session_.window, path("never.xml"));
     QVERIFY(run.asked.isEmpty());
     QVERIFY(!run.dialog_opened);
     const QList<QMessageBox*> boxes = open_boxes();
@@ -433,9 +426,9 @@ void GenerateActionTest::refusals() {
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
     QCOMPARE(boxes.first()->icon(), QMessageBox::Critical);
     QCOMPARE(boxes.first()->textFormat(), Qt::PlainText);
-    QCOMPARE(child<QTabWidget>(*window_, "tabWidget")->currentIndex(), tab);
-    QVERIFY(window_->focusWidget() != nullptr);
-    QCOMPARE(window_->focusWidget()->objectName(), focus);
+    QCOMPARE(child<QTabWidget>(*session_.window, "tabWidget")->currentIndex(), tab);
+    QVERIFY(session_.window->focusWidget() != nullptr);
+    QCOMPARE(session_.window->focusWidget()->objectName(), focus);
     QVERIFY(folder_entries(folder_->path()).isEmpty());
 }
 
@@ -474,26 +467,26 @@ void GenerateActionTest::questions() {
     QFETCH(QString, focus);
 
     type_form(
-        *window_,
+        *session_.window,
         {{"first_name", "Ana"}, {"family_name", "Smith"}, {"email", email}, {"ORCID", orcid}});
     store_current_lab(1);
     leave_tab_and_focus();
 
-    const GenerateRun run = generate(*window_, QString(), {answers.begin(), answers.end()});
+    const GenerateRun run = generate(*session_.window, QString(), {answers.begin(), answers.end()});
     QCOMPARE(run.asked, asked);
     for (const AskedQuestion& question : run.questions) {
         QCOMPARE(question.title, QStringLiteral("Message"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.default_button, QMessageBox::No);
-        QCOMPARE(question.parent, window_.get());
+        QCOMPARE(question.parent, session_.window.get());
     }
     QCOMPARE(run.dialog_opened, tab < 0);
     QVERIFY(open_boxes().isEmpty());
     QVERIFY(folder_entries(folder_->path()).isEmpty());
     if (tab >= 0) {
-        QCOMPARE(child<QTabWidget>(*window_, "tabWidget")->currentIndex(), tab);
-        QVERIFY(window_->focusWidget() != nullptr);
-        QCOMPARE(window_->focusWidget()->objectName(), focus);
+        QCOMPARE(child<QTabWidget>(*session_.window, "tabWidget")->currentIndex(), tab);
+        QVERIFY(session_.window->focusWidget() != nullptr);
+        QCOMPARE(session_.window->focusWidget()->objectName(), focus);
     }
 }
 
@@ -507,16 +500,16 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
         QSKIP("this machine refuses to mount a tmpfs");
     const auto unmount = qScopeGuard([&] { umount2(mount_point.constData(), MNT_DETACH); });
 
-    type_form(*window_, complete_person);
+    type_form(*session_.window, complete_person);
     const QString long_comment(100000, QLatin1Char('c'));
-    child<QTextEdit>(*window_, "comments_contact")->setPlainText(long_comment);
+    child<QTextEdit>(*session_.window, "comments_contact")->setPlainText(long_comment);
     store_current_lab(1, QStringLiteral("Main lab"));
     const QString target = small_disk.filePath("EXPER_Ana_Smith.xml");
     const QByteArray old_bytes(20000, 'o');
     write_bytes(target, old_bytes);
 
     const BoxShownProbe saved_box("The XML was saved!", [] {});
-    QVERIFY(generate(*window_, target).dialog_opened);
+    QVERIFY(generate(*session_.window, target).dialog_opened);
     const QList<QMessageBox*> boxes = open_boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
@@ -526,29 +519,30 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     QCOMPARE(folder_entries(small_disk.path()), QStringList{"EXPER_Ana_Smith.xml"});
 
     close_open_boxes();
-    QCOMPARE(child<QTextEdit>(*window_, "comments_contact")->toPlainText(), long_comment);
+    QCOMPARE(child<QTextEdit>(*session_.window, "comments_contact")->toPlainText(), long_comment);
     QCOMPARE(labs_current_data_array.read(1).comments, QStringLiteral("Main lab"));
     FieldValues values = complete_person;
     values.emplace_back("comments_contact", long_comment);
-    QVERIFY(generate(*window_, path("retry.xml")).dialog_opened);
+    QVERIFY(generate(*session_.window, path("retry.xml")).dialog_opened);
     QCOMPARE(file_bytes(path("retry.xml")), expected_bytes(values));
     QCOMPARE(saved_box.shown(), 1);
 }
 
 // A no-break space stays one, and a soft line break (Shift+Enter) is a line feed.
 void GenerateActionTest::comments_reach_the_file_as_typed() {
-    type_form(*window_, complete_person);
-    auto* comments = child<QTextEdit>(*window_, "comments_contact");
+    type_form(*session_.window, complete_person);
+    auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
     comments->setFocus();
     QTest::keyClicks(comments, QStringLiteral("10\u00A0km"));
     QTest::keyClick(comments, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(comments, QStringLiteral("next"));
     QTest::keyClick(comments, Qt::Key_Return);
     QTest::keyClicks(comments, QStringLiteral("last"));
-    QVERIFY(enter_lab(*window_, "c_lab_btn_1", {"LPS", 1, QDate(2015, 9, 1), {}, "a\u00A0b"}));
+    QVERIFY(
+        enter_lab(*session_.window, "c_lab_btn_1", {"LPS", 1, QDate(2015, 9, 1), {}, "a\u00A0b"}));
     QCOMPARE(labs_current_data_array.read(1).comments, QStringLiteral("a\u00A0b"));
 
-    QVERIFY(generate(*window_, path("comments.xml")).dialog_opened);
+    QVERIFY(generate(*session_.window, path("comments.xml")).dialog_opened);
     const QByteArray bytes = file_bytes(path("comments.xml"));
     QVERIFY2(bytes.contains("    <comments>10\xC2\xA0km\nnext\nlast</comments>\n"), bytes);
     QVERIFY2(bytes.contains("        <comments>a\xC2\xA0"
@@ -557,25 +551,25 @@ void GenerateActionTest::comments_reach_the_file_as_typed() {
 }
 
 void GenerateActionTest::single_current_lab_in_slot_3_passes() {
-    type_form(*window_, complete_person);
+    type_form(*session_.window, complete_person);
     store_current_lab(3);
-    const GenerateRun run = generate(*window_, path("slot3.xml"));
+    const GenerateRun run = generate(*session_.window, path("slot3.xml"));
     QVERIFY(run.asked.isEmpty());
     QVERIFY(run.dialog_opened);
     QCOMPARE(file_bytes(path("slot3.xml")), expected_bytes(complete_person));
 }
 
 void GenerateActionTest::same_form_twice_gives_identical_files() {
-    type_form(*window_, complete_person);
-    type_form(*window_, {{"comments_contact", "one\ntwo"},
-                         {"link_name_2", "Page"},
-                         {"link_url_2", "https://example.org"}});
+    type_form(*session_.window, complete_person);
+    type_form(*session_.window, {{"comments_contact", "one\ntwo"},
+                                 {"link_name_2", "Page"},
+                                 {"link_url_2", "https://example.org"}});
     store_current_lab(1);
     labs_previous_data_array.store(6, {"CERN", 0, "no status", "2001-01-01", "2002-01-01", "x"});
 
-    QVERIFY(generate(*window_, path("first.xml")).dialog_opened);
+    QVERIFY(generate(*session_.window, path("first.xml")).dialog_opened);
     close_open_boxes();
-    QVERIFY(generate(*window_, path("second.xml")).dialog_opened);
+    QVERIFY(generate(*session_.window, path("second.xml")).dialog_opened);
     const QByteArray first = file_bytes(path("first.xml"));
     QVERIFY(!first.isEmpty());
     QCOMPARE(file_bytes(path("second.xml")), first);

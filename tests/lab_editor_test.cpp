@@ -110,23 +110,15 @@ private slots:
     void main_window_ignores_clicks_while_editor_open();
 
 private:
-    std::unique_ptr<ModalWatchdog> watchdog_;
-    std::unique_ptr<XMLTemplateExperimentalist> window_;
+    WindowSession session_;
 };
 
 void LabEditorTest::init() {
-    reset_lab_slots();
-    watchdog_ = std::make_unique<ModalWatchdog>();
-    window_ = std::make_unique<XMLTemplateExperimentalist>();
-    show_main_window(*window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(session_.open());
 }
 
 void LabEditorTest::cleanup() {
-    close_open_boxes();
-    window_.reset();
-    watchdog_.reset();
-    reset_lab_slots();
+    session_.close();
 }
 
 void LabEditorTest::buttons_open_their_slot_data() {
@@ -157,7 +149,7 @@ void LabEditorTest::buttons_open_their_slot() {
 
     QString opened_class;
     QString opened_title;
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         opened_class = QString::fromLatin1(editor.metaObject()->className());
         opened_title = editor.windowTitle();
         fill_editor(EditorWidgets::of(editor),
@@ -181,7 +173,7 @@ void LabEditorTest::empty_slot_form() {
     QFETCH(QString, button);
     QFETCH(QString, title);
 
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         QCOMPARE(editor.windowTitle(), title);
         QVERIFY(widgets.acronym->text().isEmpty());
@@ -233,13 +225,13 @@ void LabEditorTest::saved_record_reopens_as_typed() {
     QFETCH(LabInput, lab);
     QFETCH(QStringList, record);
 
-    QVERIFY(enter_lab(*window_, button, lab));
+    QVERIFY(enter_lab(*session_.window, button, lab));
     QCOMPARE(slot_record(button), record);
 
     // Reopened and saved untouched: the same record again, and the same status question.
     QStringList shown;
     QStringList asked;
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         shown = shown_record(widgets);
         const QuestionScript questions({Answer::yes});
@@ -291,7 +283,7 @@ void LabEditorTest::refused_save() {
     QFETCH(QString, message);
     QFETCH(QString, focus);
 
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         // "no status", so that a question asked before the checks would show.
         fill_editor(widgets, {acronym, 0, begin_date, end_date, {}});
@@ -331,7 +323,7 @@ void LabEditorTest::declined_status_question() {
     QFETCH(QString, button);
     QFETCH(Answer, answer);
 
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         fill_editor(widgets, {"LPS", 0, QDate(2012, 6, 1), QDate(2013, 6, 1), {}});
         widgets.acronym->setFocus();
@@ -374,7 +366,7 @@ void LabEditorTest::clear_form() {
     const QStringList before = slot_record(button);
     const bool cleared = answer == Answer::yes;
 
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         const QStringList shown_before = shown_record(widgets);
         const QuestionScript questions({answer});
@@ -403,7 +395,7 @@ void LabEditorTest::clear_form() {
     QCOMPARE(slot_record(button), cleared ? QStringList{} : before);
 
     // Closing without change does not undo a clear.
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         QCOMPARE(widgets.acronym->text().isEmpty(), cleared || !filled);
         QCOMPARE(widgets.begin_date->date() == unset, cleared || !filled);
@@ -426,7 +418,7 @@ void LabEditorTest::closing_writes_nothing() {
 
     store_fixture(button);
     const QStringList before = slot_record(button);
-    QVERIFY(work_editor(*window_, button, [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
         fill_editor(widgets, {"CHANGED", 4, QDate(1999, 1, 1), QDate(2000, 1, 1), "changed"});
         const QuestionScript questions;
@@ -464,7 +456,7 @@ void LabEditorTest::dates_next_to_the_unset_date() {
     QFETCH(QDate, begin_date);
     QFETCH(QDate, end_date);
 
-    QVERIFY(enter_lab(*window_, button, {"LPS", 1, begin_date, end_date, {}}));
+    QVERIFY(enter_lab(*session_.window, button, {"LPS", 1, begin_date, end_date, {}}));
     const QStringList record = slot_record(button);
     QCOMPARE(record.at(3), begin_date.toString(Qt::ISODate));
     if (end_date.isValid())
@@ -487,7 +479,7 @@ void LabEditorTest::enter_key() {
 
     bool closed = false;
     QString comments;
-    QVERIFY(work_editor(*window_, "c_lab_btn_1", [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, "c_lab_btn_1", [&](QDialog& editor) {
         fill_editor(EditorWidgets::of(editor), {"LPS", 1, QDate(2012, 6, 1), {}, "ab"});
         QWidget* target = widget_named(editor, field);
         target->setFocus();
@@ -501,9 +493,9 @@ void LabEditorTest::enter_key() {
 }
 
 void LabEditorTest::main_window_ignores_clicks_while_editor_open() {
-    child<QTabWidget>(*window_, "tabWidget")->setCurrentIndex(4);
+    child<QTabWidget>(*session_.window, "tabWidget")->setCurrentIndex(4);
     bool second_opened = false;
-    QVERIFY(work_editor(*window_, "c_lab_btn_1", [&](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, "c_lab_btn_1", [&](QDialog& editor) {
         const ModalAnswer second(
             [&editor](QWidget& widget) {
                 return &widget != &editor && qobject_cast<QDialog*>(&widget) != nullptr;
@@ -513,10 +505,10 @@ void LabEditorTest::main_window_ignores_clicks_while_editor_open() {
                 qobject_cast<QDialog*>(&widget)->reject();
             });
         // A real click, through the window system, on another laboratory button.
-        const auto* other = child<QPushButton>(*window_, "p_lab_btn_1");
+        const auto* other = child<QPushButton>(*session_.window, "p_lab_btn_1");
         QVERIFY(other->isVisible());
-        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          other->mapTo(window_.get(), other->rect().center()));
+        QTest::mouseClick(session_.window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          other->mapTo(session_.window.get(), other->rect().center()));
         QTest::qWait(50);
     }));
     QVERIFY(!second_opened);

@@ -91,38 +91,31 @@ private slots:
     void lab_buttons_keep_their_captions();
 
 private:
-    std::unique_ptr<ModalWatchdog> watchdog_;
-    std::unique_ptr<XMLTemplateExperimentalist> window_;
+    WindowSession session_;
 };
 
 void MainWindowTest::init() {
-    reset_lab_slots();
-    watchdog_ = std::make_unique<ModalWatchdog>();
-    window_ = std::make_unique<XMLTemplateExperimentalist>();
-    show_main_window(*window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(session_.open());
 }
 
 void MainWindowTest::cleanup() {
-    close_open_boxes();
-    window_.reset();
-    watchdog_.reset();
-    reset_lab_slots();
+    session_.close();
 }
 
 void MainWindowTest::title_size_and_title_bar() {
-    QCOMPARE(window_->windowTitle(), QStringLiteral("ORVANE Experimentalist XML template v1.2"));
-    QCOMPARE(window_->size(), QSize(510, 709));
-    QCOMPARE(window_->windowType(), Qt::Window);
+    QCOMPARE(session_.window->windowTitle(),
+             QStringLiteral("ORVANE Experimentalist XML template v1.2"));
+    QCOMPARE(session_.window->size(), QSize(510, 709));
+    QCOMPARE(session_.window->windowType(), Qt::Window);
     const Qt::WindowFlags title_bar_buttons =
         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
         Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint;
-    QCOMPARE(window_->windowFlags() & title_bar_buttons,
+    QCOMPARE(session_.window->windowFlags() & title_bar_buttons,
              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void MainWindowTest::tabs_open_on_info() {
-    const auto* tabs = child<QTabWidget>(*window_, "tabWidget");
+    const auto* tabs = child<QTabWidget>(*session_.window, "tabWidget");
     QStringList texts;
     for (int i = 0; i < tabs->count(); ++i)
         texts << tabs->tabText(i);
@@ -132,13 +125,13 @@ void MainWindowTest::tabs_open_on_info() {
 
 void MainWindowTest::fields_start_empty() {
     for (const QString& name : data_fields) {
-        const QWidget* field = widget_named(*window_, name);
+        const QWidget* field = widget_named(*session_.window, name);
         if (const auto* line = qobject_cast<const QLineEdit*>(field))
             QVERIFY2(line->text().isEmpty(), qPrintable(name));
         else if (const auto* edit = qobject_cast<const QTextEdit*>(field))
             QVERIFY2(edit->toPlainText().isEmpty(), qPrintable(name));
     }
-    QCOMPARE(child<QComboBox>(*window_, "state")->currentText(), QStringLiteral("active"));
+    QCOMPARE(child<QComboBox>(*session_.window, "state")->currentText(), QStringLiteral("active"));
 }
 
 void MainWindowTest::field_styles_data() {
@@ -161,7 +154,7 @@ void MainWindowTest::field_styles_data() {
 void MainWindowTest::field_styles() {
     QFETCH(QString, field);
     QFETCH(QString, style_sheet);
-    QCOMPARE(widget_named(*window_, field)->styleSheet(), style_sheet);
+    QCOMPARE(widget_named(*session_.window, field)->styleSheet(), style_sheet);
 }
 
 void MainWindowTest::buttons_are_padded_data() {
@@ -172,12 +165,12 @@ void MainWindowTest::buttons_are_padded_data() {
 
 void MainWindowTest::buttons_are_padded() {
     QFETCH(QString, button);
-    QCOMPARE(child<QPushButton>(*window_, button)->styleSheet(),
+    QCOMPARE(child<QPushButton>(*session_.window, button)->styleSheet(),
              QStringLiteral("QPushButton{padding: 5px}"));
 }
 
 void MainWindowTest::state_items() {
-    const auto* state = child<QComboBox>(*window_, "state");
+    const auto* state = child<QComboBox>(*session_.window, "state");
     QStringList items;
     for (int i = 0; i < state->count(); ++i)
         items << state->itemText(i);
@@ -195,7 +188,7 @@ void MainWindowTest::tab_order() {
         "c_lab_btn_2",    "c_lab_btn_3",      "c_lab_btn_4", "p_lab_btn_1", "p_lab_btn_2",
         "p_lab_btn_3",    "p_lab_btn_4",      "p_lab_btn_5", "p_lab_btn_6", "buttonBox"};
     // The chain also runs through labels, pages and inner widgets; only the named stops count.
-    QWidget* const start = widget_named(*window_, "tabWidget");
+    QWidget* const start = widget_named(*session_.window, "tabWidget");
     QStringList order;
     QWidget* widget = start;
     do {
@@ -236,30 +229,30 @@ void MainWindowTest::label_buddies_data() {
 void MainWindowTest::label_buddies() {
     QFETCH(QString, label);
     QFETCH(QString, buddy);
-    const QWidget* target = child<QLabel>(*window_, label)->buddy();
+    const QWidget* target = child<QLabel>(*session_.window, label)->buddy();
     QVERIFY(target != nullptr);
     QCOMPARE(target->objectName(), buddy);
 }
 
 void MainWindowTest::help_menu_and_status_tip() {
-    const QList<QAction*> menus = window_->menuBar()->actions();
+    const QList<QAction*> menus = session_.window->menuBar()->actions();
     QCOMPARE(menus.size(), 1);
     QCOMPARE(menus.first()->text(), QStringLiteral("&Help"));
-    QAction* about = about_action(*window_);
+    QAction* about = about_action(*session_.window);
     QVERIFY(about != nullptr);
     QCOMPARE(about->text(), QStringLiteral("&About"));
     QCOMPARE(about->statusTip(), QStringLiteral("About The App"));
 
     // What the pointer resting on the item does: it becomes the open menu's active item.
-    QMenu* help = window_->menuBar()->actions().first()->menu();
-    help->popup(window_->mapToGlobal(QPoint(0, 0)));
+    QMenu* help = session_.window->menuBar()->actions().first()->menu();
+    help->popup(session_.window->mapToGlobal(QPoint(0, 0)));
     help->setActiveAction(about);
-    QCOMPARE(window_->statusBar()->currentMessage(), QStringLiteral("About The App"));
+    QCOMPARE(session_.window->statusBar()->currentMessage(), QStringLiteral("About The App"));
     help->hide();
 }
 
 void MainWindowTest::about_box() {
-    QAction* about = about_action(*window_);
+    QAction* about = about_action(*session_.window);
     QVERIFY(about != nullptr);
     about->trigger();
 
@@ -272,7 +265,7 @@ void MainWindowTest::about_box() {
     QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
     QCOMPARE(box->textFormat(), Qt::AutoText);
     QVERIFY(Qt::mightBeRichText(box->text()));
-    QCOMPARE(box->parentWidget(), window_.get());
+    QCOMPARE(box->parentWidget(), session_.window.get());
     // Shown without waiting, yet the main window takes no input until it is closed.
     QCOMPARE(QApplication::activeModalWidget(), box);
 
@@ -287,7 +280,7 @@ void MainWindowTest::about_box() {
 }
 
 void MainWindowTest::comments_overwrite_what_follows_the_cursor() {
-    auto* comments = child<QTextEdit>(*window_, "comments_contact");
+    auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
     type_text(comments, QStringLiteral("abcd"));
     comments->moveCursor(QTextCursor::Start);
     type_text(comments, QStringLiteral("XY"));
@@ -305,20 +298,20 @@ void MainWindowTest::lab_buttons_keep_their_captions() {
                                   "Previous Lab 4",
                                   "Previous Lab 5",
                                   "Previous Lab 6"};
-    QCOMPARE(button_captions(*window_), captions);
+    QCOMPARE(button_captions(*session_.window), captions);
 
     const LabInput lab{"LPS", 1, QDate(2015, 3, 1), QDate(2019, 6, 30), {}};
-    QVERIFY(enter_lab(*window_, "c_lab_btn_2", lab));
-    QVERIFY(enter_lab(*window_, "p_lab_btn_6", lab));
+    QVERIFY(enter_lab(*session_.window, "c_lab_btn_2", lab));
+    QVERIFY(enter_lab(*session_.window, "p_lab_btn_6", lab));
     QVERIFY(!labs_current_data_array.is_empty(2));
-    QCOMPARE(button_captions(*window_), captions);
+    QCOMPARE(button_captions(*session_.window), captions);
 
-    QVERIFY(work_editor(*window_, "c_lab_btn_2", [](QDialog& editor) {
+    QVERIFY(work_editor(*session_.window, "c_lab_btn_2", [](QDialog& editor) {
         const QuestionScript questions({Answer::yes});
         EditorWidgets::of(editor).clear->click();
     }));
     QVERIFY(labs_current_data_array.is_empty(2));
-    QCOMPARE(button_captions(*window_), captions);
+    QCOMPARE(button_captions(*session_.window), captions);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -320,3 +320,18 @@ bool save_in(QFileDialog& dialog, const QString& folder) {
     dialog.setDirectory(folder);
     return accept_saying_yes_to_replace(dialog);
 }
+
+bool WindowSession::open() {
+    reset_lab_slots();
+    watchdog = std::make_unique<ModalWatchdog>();
+    window = std::make_unique<XMLTemplateExperimentalist>();
+    show_main_window(*window);
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void WindowSession::close() {
+    close_open_boxes();
+    window.reset();
+    watchdog.reset();
+    reset_lab_slots();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main_window.h"
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -133,6 +136,15 @@ void quiet_offscreen_warnings();
 
 // Both slot tables empty again, as at program start.
 void reset_lab_slots();
+
+// A fresh main window on screen over empty slots, with a watchdog for stray modal widgets.
+struct WindowSession {
+    std::unique_ptr<ModalWatchdog> watchdog;
+    std::unique_ptr<XMLTemplateExperimentalist> window;
+
+    bool open();  // true once the window is exposed
+    void close();
+};
 
 // Keeps the file dialog's remembered folders away from the user's own settings.
 void isolate_settings();
