@@ -1,5 +1,6 @@
 // Times one generate request without the dialog (build, fill, serialise) against the floor of
-// parsing and serialising the template alone, for a typical form and for very large inputs.
+// parsing and serialising the template alone: for a typical form, for a full form with all ten
+// laboratories and for very large inputs.
 #include "document/generation.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,34 @@ Input typical_input() {
     return input;
 }
 
+// Every field typed, all four links, all ten laboratory slots filled.
+Input full_input() {
+    Input input = typical_input();
+    input.form.phone = QStringLiteral("+33 1 23 45 67 89");
+    input.form.researcher_id = QStringLiteral("A-1234-2008");
+    input.form.scopus_author_id = QStringLiteral("7004212345");
+    input.form.comments = QString::fromUtf8(
+        "Seismology & volcano monitoring <since 2010>.\nField work on Piton de la Fournaise.");
+    for (int n = 0; n < 4; ++n)
+        input.form.links[n] = {QStringLiteral("Link %1").arg(n + 1),
+                               QStringLiteral("https://example.org/page/%1").arg(n + 1)};
+    const QStringList current = {QStringLiteral("IPGP"), QStringLiteral("OVPF"),
+                                 QStringLiteral("ISTerre"), QStringLiteral("GFZ")};
+    for (int n = 1; n <= 4; ++n)
+        input.current.store(
+            n, {current[n - 1], n, lab_status_entries[n], QStringLiteral("2015-0%1-01").arg(n),
+                QStringLiteral("Team \"seismic sources\", building %1").arg(n)});
+    const QStringList previous = {QStringLiteral("LGIT"), QStringLiteral("ENS"),
+                                  QStringLiteral("CNRS"), QStringLiteral("ETH"),
+                                  QStringLiteral("INGV"), QStringLiteral("USGS")};
+    for (int n = 1; n <= 6; ++n)
+        input.previous.store(
+            n, {previous[n - 1], n, lab_status_entries[n], QStringLiteral("200%1-10-01").arg(n),
+                QStringLiteral("200%1-06-30").arg(n + 1),
+                QStringLiteral("Visiting position, project %1").arg(n)});
+    return input;
+}
+
 Input large_input() {
     Input input = typical_input();
     input.form.first_name = QString(1000, QChar(0xE9));
@@ -75,9 +104,10 @@ void report(const char* name, int calls, const Input& input, double floor_ns) {
 }  // namespace
 
 int main() {
-    const double floor_ns = median_ns(2000, [] { ImportDocument::build().serialise(); });
+    const double floor_ns = median_ns(2000, [] { ImportDocument::parse_template().serialise(); });
     std::printf("%-34s %12.1f us\n", "template parse + serialise (floor)", floor_ns / 1000.0);
     report("generate request, typical form", 2000, typical_input(), floor_ns);
+    report("generate request, full form", 2000, full_input(), floor_ns);
     report("generate request, huge texts", 5, large_input(), floor_ns);
     return 0;
 }

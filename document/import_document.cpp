@@ -34,13 +34,23 @@ void add_child(xmlNode* parent, xmlNode* child) {
 
 ImportDocument::ImportDocument(XmlDocHandle doc) : doc_(std::move(doc)) {}
 
-ImportDocument ImportDocument::build() {
+ImportDocument ImportDocument::parse_template() {
     XmlDocHandle doc(xmlReadMemory(import_template_text,
                                    static_cast<int>(std::strlen(import_template_text)), nullptr,
                                    nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET));
     if (!doc)
         qFatal("The built-in import template does not parse");
     return ImportDocument(std::move(doc));
+}
+
+ImportDocument ImportDocument::build() {
+    // Parsed at the first request, never changed afterwards: copying it is several times cheaper
+    // than parsing the text again and gives the same independent document.
+    static const ImportDocument parsed_template = parse_template();
+    XmlDocHandle copy(xmlCopyDoc(parsed_template.doc_.get(), 1));
+    if (!copy)
+        qFatal("Out of memory while copying the import template");
+    return ImportDocument(std::move(copy));
 }
 
 xmlNode* ImportDocument::experimentalist() const {

@@ -8,10 +8,12 @@
 
 enum class TextKind { ordinary, cdata };
 
-// One import document, parsed afresh from the built-in template.
+// One import document made from the built-in template, independent of every other.
 class ImportDocument {
 public:
     static ImportDocument build();
+    // Parses the template text itself: what build() copies, and the benchmark's floor.
+    static ImportDocument parse_template();
 
     xmlNode* experimentalist() const;
 

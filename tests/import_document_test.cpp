@@ -10,6 +10,8 @@ namespace {
 TEST(ImportDocument, TemplateSerialisesToGolden) {
     const QByteArray bytes = ImportDocument::build().serialise();
     EXPECT_EQ(bytes, golden_bytes(QStringLiteral("template.xml"), bytes));
+    // build() copies a parsed template; the copy must lose nothing a fresh parse has.
+    EXPECT_EQ(ImportDocument::parse_template().serialise(), bytes);
 }
 
 TEST(ImportDocument, HeadAndTailOfTheFile) {

@@ -1,0 +1,11 @@
+// The floor of any Qt Widgets program: an empty main window of the program's size.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.resize(510, 709);
+    window.show();
+    return application.exec();
+}
