@@ -1,3 +1,4 @@
+#include "app/desktop_identity.h"
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int, char**) {
     char* arguments[] = {program_name, nullptr};
     int argument_count = 1;
     QApplication application(argument_count, arguments);
+    present_as_desktop_program();
     XMLTemplateExperimentalist window;
     show_main_window(window);
     return application.exec();

@@ -8,7 +8,7 @@ build="$root/build"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev
-          libgtest-dev googletest clang libclang-rt-14-dev)
+          libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/desktop_identity.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
 
@@ -75,6 +76,7 @@ private slots:
     void cleanup();
 
     void title_size_and_title_bar();
+    void windows_carry_the_program_icon();
     void tabs_open_on_info();
     void fields_start_empty();
     void field_styles_data();
@@ -112,6 +114,16 @@ void MainWindowTest::title_size_and_title_bar() {
         Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint;
     QCOMPARE(session_.window->windowFlags() & title_bar_buttons,
              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void MainWindowTest::windows_carry_the_program_icon() {
+    present_as_desktop_program();
+    // Every size must come out of the embedded resources, not merely be announced.
+    for (const int size : {16, 32, 48, 128, 256}) {
+        const QPixmap pixmap = session_.window->windowIcon().pixmap(QSize(size, size));
+        QCOMPARE(pixmap.size(), QSize(size, size));
+    }
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("orvane-experimentalist"));
 }
 
 void MainWindowTest::tabs_open_on_info() {

@@ -1,0 +1,39 @@
+# Installs the build into an empty prefix and checks that the program, its desktop entry and its
+# icons land where a Linux desktop looks for them, and that the entry names what was installed.
+# Run as: cmake -D BUILD_DIR=... -D PREFIX=... [-D VALIDATE=desktop-file-validate] -P this file
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+
+set(entry "${PREFIX}/share/applications/orvane-experimentalist.desktop")
+set(expected
+  "${PREFIX}/bin/orvane-experimentalist"
+  "${entry}"
+  "${PREFIX}/share/icons/hicolor/scalable/apps/orvane-experimentalist.svg")
+foreach(size 16 32 48 128 256)
+  list(APPEND expected "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/orvane-experimentalist.png")
+endforeach()
+foreach(path IN LISTS expected)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+
+file(STRINGS "${entry}" exec_line REGEX "^Exec=")
+file(STRINGS "${entry}" icon_line REGEX "^Icon=")
+if(NOT exec_line STREQUAL "Exec=orvane-experimentalist" OR
+   NOT icon_line STREQUAL "Icon=orvane-experimentalist")
+  message(FATAL_ERROR "the desktop entry does not name the installed program and icon")
+endif()
+
+if(VALIDATE)
+  execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE valid
+                  OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate: ${report}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
