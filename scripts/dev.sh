@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets the project up on Debian 12 and then launches the program (run) or the test suite (test).
+# Sets the project up on Debian 12 and then launches the program (run) or the test suite (test),
+# or stops once everything is built (build).
 set -euo pipefail
 
 mode=${1:-run}
@@ -48,6 +49,7 @@ bounded_fuzz_run() {
 }
 
 case "$mode" in
+build) ;;
 run)
     exec "$build/orvane-experimentalist"
     ;;
@@ -67,7 +69,7 @@ test)
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
     ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|build]" >&2
     exit 2
     ;;
 esac

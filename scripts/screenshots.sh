@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Retakes the README's pictures of the main window and a laboratory editor under a private X
+# server (Xvfb), so that they can be refreshed after any change.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+output="$root/docs/screenshots"
+
+missing=()
+for package in xvfb; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+if ((${#missing[@]})); then
+    if [[ $(id -u) -eq 0 ]]; then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages; install them first with:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+fi
+
+bash "$root/scripts/dev.sh" build
+mkdir -p "$output"
+
+runtime=$(mktemp -d)
+cleanup() {
+    kill "${server:-}" 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to the descriptor it is given.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -nolisten tcp &
+server=$!
+read -r -u "$display_fd" display
+export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
+unset QT_QPA_PLATFORM
+
+"$root/build/tests/take_screenshots" "$output"
