@@ -1,6 +1,8 @@
 // Times the program from process start to its first frame on screen and reads its peak memory,
-// beside an empty Qt Widgets main window of the same size: the floor of any Qt program.
-// Run it under a display (or Xvfb); the probes it starts are built beside it.
+// beside two floors: an empty Qt Widgets main window of the same size (the floor of any Qt
+// program) and the same window showing one label (the floor of any window that shows text, which
+// has to bring up the font system first). Run it under a display or Xvfb; the probes it starts
+// are built beside it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,9 +53,16 @@ Value median(std::vector<Value> values) {
     return values[values.size() / 2];
 }
 
-struct Figures {
-    double first_frame_ms;
-    long long peak_kib;
+struct Probe {
+    const char* title;
+    QString path;
+    std::vector<double> first_frame_ms;
+    std::vector<long long> peak_kib;
+
+    void record(const Launch& launch) {
+        first_frame_ms.push_back(launch.first_frame_ms);
+        peak_kib.push_back(launch.peak_kib);
+    }
 };
 
 }  // namespace
@@ -62,31 +71,40 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString program = here.filePath(QStringLiteral("startup_probe_program"));
-    const QString empty = here.filePath(QStringLiteral("startup_probe_empty"));
+    std::vector<Probe> probes = {
+        {"the program", here.filePath(QStringLiteral("startup_probe_program")), {}, {}},
+        {"empty window (floor)", here.filePath(QStringLiteral("startup_probe_empty")), {}, {}},
+        {"one-label window", here.filePath(QStringLiteral("startup_probe_label")), {}, {}},
+    };
 
-    // The first launches fill the file cache; they are not counted.
-    launch(empty);
-    launch(program);
-    std::vector<double> program_ms, empty_ms;
-    std::vector<long long> program_kib, empty_kib;
+    // The first launches fill the file cache; they are not counted. The probes then take turns,
+    // so that a slow spell of the machine falls on all of them alike.
+    for (const Probe& probe : probes)
+        launch(probe.path);
     for (int run = 0; run < runs; ++run) {
-        const Launch floor = launch(empty);
-        const Launch ours = launch(program);
-        empty_ms.push_back(floor.first_frame_ms);
-        empty_kib.push_back(floor.peak_kib);
-        program_ms.push_back(ours.first_frame_ms);
-        program_kib.push_back(ours.peak_kib);
+        for (Probe& probe : probes)
+            probe.record(launch(probe.path));
     }
-    const Figures floor{median(empty_ms), median(empty_kib)};
-    const Figures ours{median(program_ms), median(program_kib)};
+
     std::printf("platform: %s, median of %d launches each\n",
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))),
                 runs);
-    std::printf("%-32s %10.1f ms   floor %8.1f ms   %5.2f x floor\n", "start to first frame",
-                ours.first_frame_ms, floor.first_frame_ms,
-                ours.first_frame_ms / floor.first_frame_ms);
-    std::printf("%-32s %10lld KiB  floor %8lld KiB  %5.2f x floor\n", "peak resident memory",
-                ours.peak_kib, floor.peak_kib, double(ours.peak_kib) / double(floor.peak_kib));
+    const double program_ms = median(probes[0].first_frame_ms);
+    const double program_kib = double(median(probes[0].peak_kib));
+    std::printf("%-22s %24s %24s\n", "", "start to first frame", "peak resident memory");
+    for (const Probe& probe : probes) {
+        const double ms = median(probe.first_frame_ms);
+        const long long kib = median(probe.peak_kib);
+        std::printf("%-22s %10.1f ms", probe.title, ms);
+        if (&probe != &probes[0])
+            std::printf(" (%4.2f x)", program_ms / ms);
+        else
+            std::printf("%10s", "");
+        std::printf(" %10lld KiB", kib);
+        if (&probe != &probes[0])
+            std::printf(" (%4.2f x)", program_kib / double(kib));
+        std::printf("\n");
+    }
+    std::printf("(x: the program's figure divided by that floor's)\n");
     return 0;
 }

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         fill_editor(EditorWidgets::of(editor),
                     {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(),
                      QStringLiteral("Team of seismic sources, building 4.")});
-        saved = save_picture(editor, output.filePath(QStringLiteral("laboratory-editor.png"))) &&
-                saved;
+        saved =
+            save_picture(editor, output.filePath(QStringLiteral("laboratory-editor.png"))) && saved;
     });
     return opened && saved ? 0 : 1;
 }
