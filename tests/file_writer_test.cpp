@@ -1,5 +1,6 @@
 #include "document/file_writer.h"
 #include "qt_printers.h"
+#include "small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -82,21 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
 class FullDisk : public testing::Test {
 protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "mounting a small tmpfs needs root";
         ASSERT_TRUE(folder_.isValid());
-        if (mount("tmpfs", folder_.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "this machine refuses to mount a tmpfs";
-        mounted_ = true;
+        disk_ = std::make_unique<SmallDisk>(folder_.path());
+        if (!disk_->mounted())
+            GTEST_SKIP() << qPrintable(disk_->refusal());
     }
-    void TearDown() override {
-        if (mounted_)
-            umount2(folder_.path().toLocal8Bit().constData(), MNT_DETACH);
-    }
+    void TearDown() override { disk_.reset(); }
     QString path(const char* name) const { return folder_.filePath(name); }
 
     QTemporaryDir folder_;
-    bool mounted_ = false;
+    std::unique_ptr<SmallDisk> disk_;
 };
 
 TEST_F(FullDisk, FailedWriteKeepsTheEarlierFile) {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "document/generation.h"
 #include "labs/lab_slots.h"
+#include "small_disk.h"
 #include "window_test_support.h"
 
 #include <QApplication>
@@ -9,16 +10,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include <memory>
-
-#include <sys/mount.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(Answer)
 
@@ -492,13 +489,10 @@ void GenerateActionTest::questions() {
 
 // The disk fills up after the first bytes of the new file have been written.
 void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
-    if (geteuid() != 0)
-        QSKIP("mounting a small tmpfs needs root");
     QTemporaryDir small_disk;
-    const QByteArray mount_point = small_disk.path().toLocal8Bit();
-    if (mount("tmpfs", mount_point.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("this machine refuses to mount a tmpfs");
-    const auto unmount = qScopeGuard([&] { umount2(mount_point.constData(), MNT_DETACH); });
+    const SmallDisk disk(small_disk.path());
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.refusal()));
 
     type_form(*session_.window, complete_person);
     const QString long_comment(100000, QLatin1Char('c'));
