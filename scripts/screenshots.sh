@@ -5,21 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output="$root/docs/screenshots"
 
-missing=()
-for package in xvfb; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    if [[ $(id -u) -eq 0 ]]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    else
-        echo "Missing packages; install them first with:"
-        echo "  sudo apt-get install -y ${missing[*]}"
-        exit 1
-    fi
-fi
+source "$root/scripts/debian_packages.sh"
+ensure_packages xvfb
 
 bash "$root/scripts/dev.sh" build
 mkdir -p "$output"
