@@ -1,5 +1,5 @@
-#include "app/desktop_identity.h"
 #include "app/main_window.h"
+#include "app/program_setup.h"
 
 #include <QApplication>
 
@@ -8,6 +8,7 @@ int main(int, char**) {
     char program_name[] = "orvane-experimentalist";
     char* arguments[] = {program_name, nullptr};
     int argument_count = 1;
+    prepare_toolkit();
     QApplication application(argument_count, arguments);
     present_as_desktop_program();
     XMLTemplateExperimentalist window;

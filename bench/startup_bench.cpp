@@ -1,8 +1,9 @@
 // Times the program from process start to its first frame on screen and reads its peak memory,
 // beside two floors: an empty Qt Widgets main window of the same size (the floor of any Qt
 // program) and the same window showing one label (the floor of any window that shows text, which
-// has to bring up the font system first). Run it under a display or Xvfb; the probes it starts
-// are built beside it.
+// has to bring up the font system first). Each floor runs twice: as any Qt program starts, and
+// drawing without OpenGL as the program does. Run it under a display or Xvfb; the probes it
+// starts are built beside it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,12 +30,12 @@ std::optional<QByteArray> read_line(QProcess& process) {
     return process.readLine().trimmed();
 }
 
-Launch launch(const QString& probe) {
+Launch launch(const QString& probe, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    process.start(probe, QStringList());
+    process.start(probe, arguments);
     const std::optional<QByteArray> frame = read_line(process);
     const double first_frame_ms = double(timer.nsecsElapsed()) / 1e6;
     const std::optional<QByteArray> peak = read_line(process);
@@ -56,6 +57,7 @@ Value median(std::vector<Value> values) {
 struct Probe {
     const char* title;
     QString path;
+    QStringList arguments;
     std::vector<double> first_frame_ms;
     std::vector<long long> peak_kib;
 
@@ -71,19 +73,24 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const QDir here(QCoreApplication::applicationDirPath());
+    const QString empty = here.filePath(QStringLiteral("startup_probe_empty"));
+    const QString label = here.filePath(QStringLiteral("startup_probe_label"));
+    const QStringList raster_only = {QStringLiteral("--raster-only")};
     std::vector<Probe> probes = {
-        {"the program", here.filePath(QStringLiteral("startup_probe_program")), {}, {}},
-        {"empty window (floor)", here.filePath(QStringLiteral("startup_probe_empty")), {}, {}},
-        {"one-label window", here.filePath(QStringLiteral("startup_probe_label")), {}, {}},
+        {"the program", here.filePath(QStringLiteral("startup_probe_program")), {}, {}, {}},
+        {"empty window (floor)", empty, {}, {}, {}},
+        {"  raster only", empty, raster_only, {}, {}},
+        {"one-label window", label, {}, {}, {}},
+        {"  raster only", label, raster_only, {}, {}},
     };
 
     // The first launches fill the file cache; they are not counted. The probes then take turns,
     // so that a slow spell of the machine falls on all of them alike.
     for (const Probe& probe : probes)
-        launch(probe.path);
+        launch(probe.path, probe.arguments);
     for (int run = 0; run < runs; ++run) {
         for (Probe& probe : probes)
-            probe.record(launch(probe.path));
+            probe.record(launch(probe.path, probe.arguments));
     }
 
     std::printf("platform: %s, median of %d launches each\n",

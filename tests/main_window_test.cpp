@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/desktop_identity.h"
+#include "app/program_setup.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
 

@@ -1,8 +1,8 @@
 // Fills the real windows with a sample scientist and saves pictures of them for the README, as
 // the X server shows them. Run under Xvfb (scripts/screenshots.sh sets it up); the title bars
 // belong to the desktop's window manager and are left out.
-#include "app/desktop_identity.h"
 #include "app/main_window.h"
+#include "app/program_setup.h"
 #include "tests/window_test_support.h"
 
 #include <QApplication>
@@ -16,10 +16,13 @@
 
 namespace {
 
-// Long enough for a new window's first frame and the text cursor to be drawn.
+// Long enough for a new window's first frame to be drawn.
 constexpr int settle_ms = 500;
 
 bool save_picture(QWidget& window, const QString& path) {
+    // The focused field's blinking cursor would make every retake differ.
+    if (QWidget* focused = window.focusWidget())
+        focused->clearFocus();
     QTest::qWait(settle_ms);
     const QPixmap picture = window.screen()->grabWindow(window.winId());
     if (picture.isNull() || !picture.save(path)) {
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
+    prepare_toolkit();
     QApplication application(argc, argv);
     present_as_desktop_program();
     const QDir output(QString::fromLocal8Bit(argv[1]));

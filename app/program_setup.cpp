@@ -1,7 +1,14 @@
-#include "app/desktop_identity.h"
+#include "app/program_setup.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
+
+void prepare_toolkit() {
+    // No window of the program draws with OpenGL. Without this, the toolkit loads and starts the
+    // system's OpenGL driver for the first window, which costs more start-up time and memory than
+    // building and drawing the whole form.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+}
 
 void present_as_desktop_program() {
     QIcon icon;
