@@ -12,8 +12,8 @@ void prepare_toolkit() {
 
 void present_as_desktop_program() {
     QIcon icon;
-    // Giving each size up front lets the toolkit decode only the one a title bar asks for.
-    for (const int size : {16, 32, 48, 128, 256})
+    // Every file is decoded here, at start-up, so the window carries only the small sizes.
+    for (const int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QGuiApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("orvane-experimentalist"));

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../app/desktop"
 
 name=orvane-experimentalist
-sizes=(16 32 48 128 256)
+sizes=(16 32 48 64 128 256)
 mkdir -p icons
 for size in "${sizes[@]}"; do
     rsvg-convert -w "$size" -h "$size" "$name.svg" -o "icons/$name-$size.png"

@@ -13,7 +13,7 @@ set(expected
   "${PREFIX}/bin/orvane-experimentalist"
   "${entry}"
   "${PREFIX}/share/icons/hicolor/scalable/apps/orvane-experimentalist.svg")
-foreach(size 16 32 48 128 256)
+foreach(size 16 32 48 64 128 256)
   list(APPEND expected "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/orvane-experimentalist.png")
 endforeach()
 foreach(path IN LISTS expected)

@@ -119,7 +119,7 @@ void MainWindowTest::title_size_and_title_bar() {
 void MainWindowTest::windows_carry_the_program_icon() {
     present_as_desktop_program();
     // Every size must come out of the embedded resources, not merely be announced.
-    for (const int size : {16, 32, 48, 128, 256}) {
+    for (const int size : {16, 32, 48, 64}) {
         const QPixmap pixmap = session_.window->windowIcon().pixmap(QSize(size, size));
         QCOMPARE(pixmap.size(), QSize(size, size));
     }
