@@ -12,18 +12,30 @@
 
 namespace {
 
-// Median time of one call in nanoseconds, over several rounds of `calls` calls.
-double median_ns(int calls, const std::function<void()>& request) {
-    std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < calls; ++i)
-            request();
-        rounds.push_back(double(timer.nsecsElapsed()) / calls);
+struct Case {
+    const char* name;
+    int calls_per_round;
+    std::function<void()> call;
+    std::vector<double> round_ns;  // time of one call, per round
+
+    double median_ns() const {
+        std::vector<double> sorted = round_ns;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
     }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+};
+
+// The cases take turns round by round, so that a slow spell of the machine falls on all alike.
+void run_rounds(std::vector<Case>& cases, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        for (Case& measured : cases) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < measured.calls_per_round; ++i)
+                measured.call();
+            measured.round_ns.push_back(double(timer.nsecsElapsed()) / measured.calls_per_round);
+        }
+    }
 }
 
 struct Input {
@@ -93,21 +105,31 @@ Input large_input() {
     return input;
 }
 
-void report(const char* name, int calls, const Input& input, double floor_ns) {
-    const double request_ns = median_ns(calls, [&] {
+std::function<void()> request(Input input) {
+    return [input = std::move(input)] {
         generate_import_document(input.form, input.previous, input.current).document.serialise();
-    });
-    std::printf("%-34s %12.1f us   %8.2f x floor\n", name, request_ns / 1000.0,
-                request_ns / floor_ns);
+    };
 }
 
 }  // namespace
 
 int main() {
-    const double floor_ns = median_ns(2000, [] { ImportDocument::parse_template().serialise(); });
-    std::printf("%-34s %12.1f us\n", "template parse + serialise (floor)", floor_ns / 1000.0);
-    report("generate request, typical form", 2000, typical_input(), floor_ns);
-    report("generate request, full form", 2000, full_input(), floor_ns);
-    report("generate request, huge texts", 5, large_input(), floor_ns);
+    std::vector<Case> cases = {
+        {"template parse + serialise (floor)",
+         200,
+         [] { ImportDocument::parse_template().serialise(); },
+         {}},
+        {"generate request, typical form", 200, request(typical_input()), {}},
+        {"generate request, full form", 200, request(full_input()), {}},
+        {"generate request, huge texts", 1, request(large_input()), {}},
+    };
+    run_rounds(cases, 41);
+    const double floor_ns = cases.front().median_ns();
+    std::printf("%-36s %12.1f us\n", cases.front().name, floor_ns / 1000.0);
+    for (auto measured = cases.begin() + 1; measured != cases.end(); ++measured) {
+        const double ns = measured->median_ns();
+        std::printf("%-36s %12.1f us   %8.2f x floor\n", measured->name, ns / 1000.0,
+                    ns / floor_ns);
+    }
     return 0;
 }
