@@ -1,8 +1,10 @@
 #include "bench/peak_memory.h"
 
 #ifdef _WIN32
-#include <psapi.h>
+// psapi.h needs the types of windows.h first.
 #include <windows.h>
+
+#include <psapi.h>
 #else
 #include <QByteArray>
 #include <QFile>
