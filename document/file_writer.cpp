@@ -1,6 +1,20 @@
 #include "document/file_writer.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+namespace {
+
+// For a write that stops part-way, typically on a full disk, the toolkit has no reason to give
+// and reports its generic "Unknown error".
+QString reason_of(const QSaveFile& file) {
+    const QString reason = file.errorString();
+    return reason == QFile().errorString()
+               ? QStringLiteral("only part of the file could be written, the disk may be full")
+               : reason;
+}
+
+}  // namespace
 
 std::optional<QString> write_file(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -8,14 +22,15 @@ std::optional<QString> write_file(const QString& path, const QByteArray& bytes) 
     file.setDirectWriteFallback(false);
     const auto failure = [&] {
         return QStringLiteral("The XML could not be saved to \"%1\": %2.")
-            .arg(path, file.errorString());
+            .arg(path, reason_of(file));
     };
     // An uncommitted QSaveFile removes its temporary file when it goes out of scope.
     if (!file.open(QIODevice::WriteOnly))
         return failure();
     if (file.write(bytes) != bytes.size())
         return failure();
-    // commit() does not notice when the last buffered bytes fail to reach the disk.
+    // commit() does not notice when the last buffered bytes fail to reach the disk: it renames
+    // the cut file over the earlier one and reports success.
     if (!file.flush())
         return failure();
     if (!file.commit())

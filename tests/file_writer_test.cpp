@@ -78,8 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"parent_is_missing", "missing/EXPER_Ana_Smith.xml"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+struct FullDiskCase {
+    const char* name;
+    int filler_bytes;  // taken from the 64 KiB disk besides the earlier 40 KiB file
+    int new_bytes;
+};
+
 // A small file system that fills up while the new file is being written.
-class FullDisk : public testing::Test {
+class FullDisk : public testing::TestWithParam<FullDiskCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
@@ -94,20 +100,30 @@ protected:
     std::unique_ptr<SmallDisk> disk_;
 };
 
-TEST_F(FullDisk, FailedWriteKeepsTheEarlierFile) {
-    const QByteArray earlier(20 * 1024, 'e');
-    ASSERT_EQ(write_file(path("EXPER_Ana_Smith.xml"), earlier), std::nullopt);
+TEST_P(FullDisk, FailedWriteKeepsTheEarlierFileAndSaysWhy) {
+    const QString target = path("EXPER_Ana_Smith.xml");
+    const QByteArray earlier(40 * 1024, 'e');
+    ASSERT_EQ(write_file(target, earlier), std::nullopt);
+    write_plain(path("filler"), QByteArray(GetParam().filler_bytes, 'f'));
 
-    const std::optional<QString> failure =
-        write_file(path("EXPER_Ana_Smith.xml"), QByteArray(200 * 1024, 'n'));
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(path("EXPER_Ana_Smith.xml")));
-    EXPECT_EQ(read_all(path("EXPER_Ana_Smith.xml")), earlier);
-    EXPECT_EQ(entries(folder_.path()), QStringList({"EXPER_Ana_Smith.xml"}));
+    EXPECT_EQ(write_file(target, QByteArray(GetParam().new_bytes, 'n')),
+              QStringLiteral("The XML could not be saved to \"%1\": only part of the file could "
+                             "be written, the disk may be full.")
+                  .arg(target));
+    EXPECT_EQ(read_all(target), earlier);
+    EXPECT_EQ(entries(folder_.path()), QStringList({"EXPER_Ana_Smith.xml", "filler"}));
 
-    // Once there is room again, the same bytes save.
-    EXPECT_EQ(write_file(path("EXPER_Ana_Smith.xml"), "fits"), std::nullopt);
-    EXPECT_EQ(read_all(path("EXPER_Ana_Smith.xml")), "fits");
+    // Once there is room again, a new file saves.
+    ASSERT_TRUE(QFile::remove(path("filler")));
+    EXPECT_EQ(write_file(target, "fits"), std::nullopt);
+    EXPECT_EQ(read_all(target), "fits");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FullDisk,
+    testing::Values(FullDiskCase{"write_stops_part_way", 0, 200 * 1024},
+                    // Small enough to wait in the write buffer until the file is flushed.
+                    FullDiskCase{"last_buffered_bytes_do_not_fit", 13000, 12 * 1024}),
+    [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
 }  // namespace
