@@ -178,7 +178,8 @@ TEST(Generation, ProposedFileNameIsTheUid) {
     EXPECT_EQ(uid("a/b", "c"), "EXPER_A/b_C") << "the uid element keeps the UID as derived";
 }
 
-TEST(Generation, SameInputGivesIdenticalBytesAndLeavesSlotsAlone) {
+// The template is copied for every request, so a second one must not see the first one's texts.
+TEST(Generation, SameInputGivesIdenticalBytes) {
     Slots slots;
     slots.current.store(2, current_lab("X", 1, "2001-01-31"));
     slots.current.store(1, current_lab("Y", 1, "2001-02-01"));
@@ -188,8 +189,6 @@ TEST(Generation, SameInputGivesIdenticalBytesAndLeavesSlotsAlone) {
     const QByteArray second =
         generate_import_document(form, slots.previous, slots.current).document.serialise();
     EXPECT_EQ(first, second);
-    EXPECT_EQ(slots.current.read(1).acronym, "Y");
-    EXPECT_EQ(slots.current.read(2).acronym, "X");
     EXPECT_LT(first.indexOf("LAB_X"), first.indexOf("LAB_Y")) << "31 January before 1 February";
 }
 

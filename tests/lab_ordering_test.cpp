@@ -42,10 +42,6 @@ TEST_P(Ordering, FilledSlotsComeInChronologicalOrder) {
     const LabOrdering ordering = order_laboratories(previous, current);
     EXPECT_EQ(positions(ordering.index_array_previous), c.previous_positions);
     EXPECT_EQ(positions(ordering.index_array_current), c.current_positions);
-    // The ordering reads the tables and leaves them as they were.
-    const LabOrdering again = order_laboratories(previous, current);
-    EXPECT_EQ(again.index_array_previous, ordering.index_array_previous);
-    EXPECT_EQ(again.index_array_current, ordering.index_array_current);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,11 +118,10 @@ void MainWindowTest::title_size_and_title_bar() {
 
 void MainWindowTest::windows_carry_the_program_icon() {
     present_as_desktop_program();
-    // Every size must come out of the embedded resources, not merely be announced.
-    for (const int size : {16, 32, 48, 64}) {
-        const QPixmap pixmap = session_.window->windowIcon().pixmap(QSize(size, size));
-        QCOMPARE(pixmap.size(), QSize(size, size));
-    }
+    // A size whose embedded file is missing or unreadable is left out of the icon, and a larger
+    // one would be scaled down in its place.
+    QCOMPARE(session_.window->windowIcon().availableSizes(),
+             QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("orvane-experimentalist"));
 }
 
