@@ -360,10 +360,12 @@ void GenerateActionTest::failed_save() {
 void GenerateActionTest::refusals_data() {
     QTest::addColumn<QString>("first_name");
     QTest::addColumn<QString>("family_name");
-    QTest::addColumn<QString>("pasted_comments");
+    QTest::addColumn<QString>("pasted_field");
+    QTest::addColumn<QString>("pasted_text");
     QTest::addColumn<QList<int>>("current_slots");
     QTest::addColumn<int>("unwritable_lab_comment");
-    QTest::addColumn<bool>("previous_lab");
+    QTest::addColumn<int>("previous_slot");  // 0: no previous laboratory
+    QTest::addColumn<QString>("previous_comment");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("focus");
@@ -371,47 +373,57 @@ void GenerateActionTest::refusals_data() {
     const QString first = "First name is mandatory!";
     const QString no_lab = "At least on current lab is mandatory!";
     const QList<int> none;
-    add_row("both names empty", "", "", "", none, 0, false, first, 0, "first_name");
-    add_row("first name of blanks", "   ", "Smith", "", QList<int>{1}, 0, false, first, 0,
+    add_row("both names empty", "", "", "", "", none, 0, 0, "", first, 0, "first_name");
+    add_row("first name of blanks", "   ", "Smith", "", "", QList<int>{1}, 0, 0, "", first, 0,
             "first_name");
-    add_row("family name of blanks", "Ana", "\u3000 ", "", QList<int>{1}, 0, false,
+    add_row("family name of blanks", "Ana", "\u3000 ", "", "", QList<int>{1}, 0, 0, "",
             "Family name is mandatory!", 0, "family_name");
-    add_row("no current laboratory, no email", "Ana", "Smith", "", none, 0, false, no_lab, 3,
+    add_row("no current laboratory, no email", "Ana", "Smith", "", "", none, 0, 0, "", no_lab, 3,
             "c_lab_btn_1");
-    add_row("previous laboratory only", "Ana", "Smith", "", none, 0, true, no_lab, 3,
+    add_row("previous laboratory only", "Ana", "Smith", "", "", none, 0, 3, "", no_lab, 3,
             "c_lab_btn_1");
-    add_row("U+0001 in the additional information", "Ana", "Smith", "before\u0001after",
-            QList<int>{1}, 0, false,
+    add_row("U+0001 in the additional information", "Ana", "Smith", "comments_contact",
+            "before\u0001after", QList<int>{1}, 0, 0, "",
             "Any additional information holds a character that cannot be written to XML "
             "(U+0001). Please remove it.",
             0, "comments_contact");
-    add_row("U+0001 in the comments of current slot 2", "Ana", "Smith", "", QList<int>{1, 2}, 2,
-            false,
+    add_row("U+0001 in the ISNI", "Ana", "Smith", "ISNI", "0000\u0001", QList<int>{1}, 0, 0, "",
+            "ISNI holds a character that cannot be written to XML (U+0001). Please remove it.", 1,
+            "ISNI");
+    add_row("U+0001 in the comments of current slot 2", "Ana", "Smith", "", "", QList<int>{1, 2}, 2,
+            0, "",
             "Current Lab 2: Additional information holds a character that cannot be written to "
             "XML (U+0001). Please remove it.",
             3, "c_lab_btn_2");
+    add_row("U+0001 in the comments of previous slot 6", "Ana", "Smith", "", "", QList<int>{1}, 0,
+            6, "a\u0001b",
+            "Previous Lab 6: Additional information holds a character that cannot be written "
+            "to XML (U+0001). Please remove it.",
+            4, "p_lab_btn_6");
 }
 
 void GenerateActionTest::refusals() {
     QFETCH(QString, first_name);
     QFETCH(QString, family_name);
-    QFETCH(QString, pasted_comments);
+    QFETCH(QString, pasted_field);
+    QFETCH(QString, pasted_text);
     QFETCH(QList<int>, current_slots);
     QFETCH(int, unwritable_lab_comment);
-    QFETCH(bool, previous_lab);
+    QFETCH(int, previous_slot);
+    QFETCH(QString, previous_comment);
     QFETCH(QString, message);
     QFETCH(int, tab);
     QFETCH(QString, focus);
 
     // E-mail and ORCID stay empty: a question asked despite the refusal would show.
     type_form(*session_.window, {{"first_name", first_name}, {"family_name", family_name}});
-    if (!pasted_comments.isEmpty())
-        paste_text(widget_named(*session_.window, "comments_contact"), pasted_comments);
+    if (!pasted_field.isEmpty())
+        paste_text(widget_named(*session_.window, pasted_field), pasted_text);
     for (int number : current_slots)
         store_current_lab(number, number == unwritable_lab_comment ? "a\u0001b" : "");
-    if (previous_lab)
-        labs_previous_data_array.store(3,
-                                       {"CERN", 1, "researcher", "2001-01-01", "2002-01-01", ""});
+    if (previous_slot != 0)
+        labs_previous_data_array.store(
+            previous_slot, {"CERN", 1, "researcher", "2001-01-01", "2002-01-01", previous_comment});
     leave_tab_and_focus();
 
     const GenerateRun run = generate(*session_.window, path("never.xml"));

@@ -168,6 +168,27 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   no_field,
                   {}},
+        CheckCase{"missing_current_lab_comes_before_unwritable_text",
+                  [](PersonForm& f, Slots& s) {
+                      s.current.clear(1);
+                      f.comments = QChar(1);
+                  },
+                  "At least on current lab is mandatory!",
+                  {FormField::current_lab, 1},
+                  {}},
+        CheckCase{
+            "first_unwritable_text_in_form_order_then_slots",
+            [](PersonForm& f, Slots& s) {
+                s.previous.store(1, {QChar(2), 1, "engineer", "2001-01-01", "2002-01-01", ""});
+                s.current.store(4, current_lab(QChar(3)));
+                f.links[3] = {QChar(4), "https://example.org"};
+                f.orcid = QChar(5);
+                f.phone = QString("1") + QChar(6) + "2";
+            },
+            "Phone holds a character that cannot be written to XML (U+0006). Please "
+            "remove it.",
+            {FormField::phone},
+            {}},
         CheckCase{"missing_name_comes_before_unwritable_text",
                   [](PersonForm& f, Slots&) {
                       f.family_name = "";
@@ -177,6 +198,66 @@ INSTANTIATE_TEST_SUITE_P(
                   {FormField::family_name},
                   {}}),
     [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+struct LabelCase {
+    const char* name;
+    std::function<void(PersonForm&, const QString&)> put;  // puts the text into one field
+    const char* label;
+    FormField field;
+};
+
+class UnwritableText : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(UnwritableText, RefusalNamesTheFieldByItsLabel) {
+    PersonForm form = complete_form();
+    form.links[2] = {"name", "https://example.org"};
+    GetParam().put(form, QString("x") + QChar(0x1B) + "y");
+    CurrentLabTable current;
+    current.store(1, current_lab());
+
+    const GenerateChecks checks = generate_checks(form, current, PreviousLabTable());
+    ASSERT_TRUE(checks.refusal.has_value());
+    EXPECT_EQ(checks.refusal->message.toStdString(),
+              std::string(GetParam().label) +
+                  " holds a character that cannot be written to XML (U+001B). Please remove it.");
+    EXPECT_EQ(checks.refusal->field, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, UnwritableText,
+    testing::Values(LabelCase{"first_name",
+                              [](PersonForm& f, const QString& t) { f.first_name = t; },
+                              "First name",
+                              {FormField::first_name}},
+                    LabelCase{"family_name",
+                              [](PersonForm& f, const QString& t) { f.family_name = t; },
+                              "Family name",
+                              {FormField::family_name}},
+                    LabelCase{"email",
+                              [](PersonForm& f, const QString& t) { f.email = t; },
+                              "Email",
+                              {FormField::email}},
+                    LabelCase{"orcid",
+                              [](PersonForm& f, const QString& t) { f.orcid = t; },
+                              "ORCID identifier",
+                              {FormField::orcid}},
+                    LabelCase{"isni",
+                              [](PersonForm& f, const QString& t) { f.isni = t; },
+                              "ISNI",
+                              {FormField::isni}},
+                    LabelCase{"researcher_id",
+                              [](PersonForm& f, const QString& t) { f.researcher_id = t; },
+                              "Researcher ID",
+                              {FormField::researcher_id}},
+                    LabelCase{"scopus_author_id",
+                              [](PersonForm& f, const QString& t) { f.scopus_author_id = t; },
+                              "Scopus Author ID",
+                              {FormField::scopus_author_id}},
+                    LabelCase{"link_name",
+                              [](PersonForm& f, const QString& t) { f.links[2].name = t; },
+                              "Web link 3 name",
+                              {FormField::link_name, 3}}),
+    [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 TEST(FormTab, FieldsLeadToTheirTabs) {
     EXPECT_EQ(form_tab({FormField::first_name}), 0);
