@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -79,6 +81,18 @@ QStringList status_entries() {
             "master student", "undergraduate student"};
 }
 
+// The runs of a rich-text tooltip, each with whether it is set semi-bold or heavier.
+QList<QPair<QString, bool>> tooltip_runs(const QWidget* widget) {
+    QTextDocument document;
+    document.setHtml(widget->toolTip());
+    QList<QPair<QString, bool>> runs;
+    for (auto it = document.firstBlock().begin(); !it.atEnd(); ++it) {
+        const QTextFragment run = it.fragment();
+        runs.append({run.text(), run.charFormat().fontWeight() >= QFont::DemiBold});
+    }
+    return runs;
+}
+
 }  // namespace
 
 class LabEditorTest : public QObject {
@@ -99,8 +113,12 @@ private slots:
     void refused_save();
     void declined_status_question_data();
     void declined_status_question();
+    void editor_looks_data();
+    void editor_looks();
     void clear_form_data();
     void clear_form();
+    void clear_then_save_data();
+    void clear_then_save();
     void closing_writes_nothing_data();
     void closing_writes_nothing();
     void dates_next_to_the_unset_date_data();
@@ -344,6 +362,46 @@ void LabEditorTest::declined_status_question() {
     QVERIFY(filled_slots().isEmpty());
 }
 
+void LabEditorTest::editor_looks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QSize>("size");
+
+    add_row("current", "c_lab_btn_1", QSize(445, 359));
+    add_row("previous", "p_lab_btn_1", QSize(445, 420));
+}
+
+void LabEditorTest::editor_looks() {
+    QFETCH(QString, button);
+    QFETCH(QSize, size);
+
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        QCOMPARE(editor.size(), size);
+        QCOMPARE(widgets.acronym->styleSheet(), mandatory("QLineEdit"));
+        QCOMPARE(widgets.status->styleSheet(), recommended("QComboBox"));
+        QCOMPARE(widgets.begin_date->styleSheet(), mandatory("QDateEdit"));
+        QCOMPARE(widgets.comment->styleSheet(), optional("QTextEdit"));
+        for (const QPushButton* padded : {widgets.save, widgets.clear, widgets.cancel})
+            QCOMPARE(padded->styleSheet(), QStringLiteral("QPushButton{padding: 5px}"));
+        using Runs = QList<QPair<QString, bool>>;
+        QCOMPARE(tooltip_runs(widgets.begin_date),
+                 Runs({{"Format: YYYY-MM-DD, beginning date of the experimentalist in this "
+                        "laboratory (",
+                        false},
+                       {"needed for DOI", true},
+                       {")", false}}));
+        if (widgets.end_date != nullptr) {
+            QCOMPARE(widgets.end_date->styleSheet(), mandatory("QDateEdit"));
+            QCOMPARE(tooltip_runs(widgets.end_date),
+                     Runs({{"Format: YYYY-MM-DD, ending date of the experimentalist in this "
+                            "laboratory (",
+                            false},
+                           {"needed for DOI", true},
+                           {")", false}}));
+        }
+    }));
+}
+
 void LabEditorTest::clear_form_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("filled");
@@ -400,6 +458,34 @@ void LabEditorTest::clear_form() {
         QCOMPARE(widgets.acronym->text().isEmpty(), cleared || !filled);
         QCOMPARE(widgets.begin_date->date() == unset, cleared || !filled);
     }));
+}
+
+void LabEditorTest::clear_then_save_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("record");
+
+    add_row("current", "c_lab_btn_3", QStringList{"NEW", "3", "post-doc", "2015-01-02", "fresh"});
+    add_row("previous", "p_lab_btn_3",
+            QStringList{"NEW", "3", "post-doc", "2015-01-02", "2016-03-04", "fresh"});
+}
+
+// A cleared form saves like a new one: the new values fill the slot that the clear emptied.
+void LabEditorTest::clear_then_save() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, record);
+
+    store_fixture(button);
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        {
+            const QuestionScript clear({Answer::yes});
+            widgets.clear->click();
+        }
+        fill_editor(widgets, {"NEW", 3, QDate(2015, 1, 2), QDate(2016, 3, 4), "fresh"});
+        widgets.save->click();
+        QVERIFY(!editor.isVisible());
+    }));
+    QCOMPARE(slot_record(button), record);
 }
 
 void LabEditorTest::closing_writes_nothing_data() {

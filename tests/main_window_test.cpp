@@ -23,23 +23,6 @@
 
 namespace {
 
-QString style(const char* selector, const char* border, const char* background) {
-    return QStringLiteral(
-               "%1{border-width: 2px; border-style: solid; border-color: %2; "
-               "background-color: %3; padding: 5px}")
-        .arg(QLatin1String(selector), QLatin1String(border), QLatin1String(background));
-}
-
-QString mandatory(const char* selector) {
-    return style(selector, "rgb(251,157,111)", "rgb(255,250,245)");
-}
-QString recommended(const char* selector) {
-    return style(selector, "rgb(240,200,41)", "rgb(253,253,241)");
-}
-QString optional(const char* selector) {
-    return style(selector, "rgb(86,231,200)", "rgb(249,255,254)");
-}
-
 const QStringList data_fields = {"first_name",   "family_name",      "state",       "email",
                                  "phone",        "comments_contact", "ORCID",       "ISNI",
                                  "ResearcherID", "ScopusAuthorID",   "link_name_1", "link_url_1",

@@ -178,6 +178,27 @@ void close_open_boxes() {
     }
 }
 
+namespace {
+
+QString expected_style(const char* selector, const char* border, const char* background) {
+    return QStringLiteral(
+               "%1{border-width: 2px; border-style: solid; border-color: %2; "
+               "background-color: %3; padding: 5px}")
+        .arg(QLatin1String(selector), QLatin1String(border), QLatin1String(background));
+}
+
+}  // namespace
+
+QString mandatory(const char* selector) {
+    return expected_style(selector, "rgb(251,157,111)", "rgb(255,250,245)");
+}
+QString recommended(const char* selector) {
+    return expected_style(selector, "rgb(240,200,41)", "rgb(253,253,241)");
+}
+QString optional(const char* selector) {
+    return expected_style(selector, "rgb(86,231,200)", "rgb(249,255,254)");
+}
+
 void quiet_offscreen_warnings() {
     if (test_log_handler == nullptr)
         test_log_handler = qInstallMessageHandler(drop_size_hint_warning);

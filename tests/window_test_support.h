@@ -131,6 +131,11 @@ private:
 QList<QMessageBox*> open_boxes();
 void close_open_boxes();
 
+// The importance styles as the program must write them, for a widget of that class.
+QString mandatory(const char* selector);
+QString recommended(const char* selector);
+QString optional(const char* selector);
+
 // Drops the warning that the offscreen platform gives for every window it shows.
 void quiet_offscreen_warnings();
 
