@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -264,6 +265,32 @@ TEST(Generation, EveryTypedTextReadsBackExactly) {
     EXPECT_EQ(leaf_texts(filled.document.serialise()), expected);
     EXPECT_EQ(filled.experimentalist_uid,
               QString::fromUtf8("EXPER_Jo\rse]]>\xF0\x9F\x98\x80_Smith-&-<sons>-]]>"));
+}
+
+// Texts far beyond what anyone types must still come through whole, special characters included.
+TEST(Generation, HugeTextsReadBackExactly) {
+    PersonForm form;
+    form.first_name = QString(1000, QChar(0xE9));
+    form.family_name = QString(1000, 'n');
+    form.comments = QString::fromUtf8("é]]>\r<&").repeated(125000);  // a million characters
+    Slots slots;
+    const QString long_comment = QString("a&b]]>\r").repeated(12500);
+    for (int n = 1; n <= 4; ++n)
+        slots.current.store(n,
+                            {"CUR", 1, "researcher", QString("2015-09-0%1").arg(n), long_comment});
+    for (int n = 1; n <= 6; ++n)
+        slots.previous.store(n, {"PREV", 1, "researcher", QString("2001-01-0%1").arg(n),
+                                 "2002-01-01", long_comment});
+
+    const auto texts = leaf_texts(
+        generate_import_document(form, slots.previous, slots.current).document.serialise());
+    std::map<std::string, std::vector<QString>> by_path;
+    for (const auto& [path, text] : texts)
+        by_path[path].push_back(text);
+    EXPECT_EQ(by_path["/experimentalist/comments"], std::vector<QString>{form.comments});
+    EXPECT_EQ(by_path["/experimentalist/first_name"], std::vector<QString>{form.first_name});
+    EXPECT_EQ(by_path["/experimentalist/laboratories/laboratory/comments"],
+              std::vector<QString>(10, long_comment));
 }
 
 }  // namespace
