@@ -3,6 +3,7 @@
 #include "about_settings.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/one_line_fields.h"
 #include "app/typed_text.h"
 #include "build_settings.h"
 #include "document/file_writer.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -30,6 +32,8 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist()
     previous_lab_buttons_ = {ui.p_lab_btn_1, ui.p_lab_btn_2, ui.p_lab_btn_3,
                              ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
     setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
+    for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
+        keep_on_one_line(field);
     apply_styles();
     create_help_menu();
     connect_buttons();

@@ -2,6 +2,7 @@
 
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/one_line_fields.h"
 #include "app/typed_text.h"
 #include "document/text_rules.h"
 #include "labs/lab_records.h"
@@ -38,6 +39,7 @@ void LabEditor::show_record(const QString& title, const LabEditorFields& fields,
     setWindowTitle(title);
 
     apply_importance_style(fields.acronym, Importance::mandatory);
+    keep_on_one_line(fields.acronym);
     if (stored)
         fields.acronym->setText(stored->acronym);
 

@@ -148,6 +148,7 @@ private slots:
     void comments_reach_the_file_as_typed();
     void single_current_lab_in_slot_3_passes();
     void same_form_twice_gives_identical_files();
+    void pasted_line_breaks_stay_out_of_the_file();
 
 private:
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -579,6 +580,38 @@ void GenerateActionTest::same_form_twice_gives_identical_files() {
     const QByteArray first = file_bytes(path("first.xml"));
     QVERIFY(!first.isEmpty());
     QCOMPARE(file_bytes(path("second.xml")), first);
+}
+
+// The user sees blanks where the pasted text had line breaks, and the file holds the same.
+void GenerateActionTest::pasted_line_breaks_stay_out_of_the_file() {
+    type_form(*session_.window, complete_person);
+    const FieldValues pasted = {{"first_name", "Zoë\nDurand"},
+                                {"phone", "+33 1\r\n23"},
+                                {"link_name_2", "Page\u2028two"},
+                                {"link_url_2", "https://example.org/\n"},
+                                {"comments_contact", "one\ntwo"}};
+    for (const auto& [name, text] : pasted) {
+        QWidget* field = widget_named(*session_.window, name);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->clear();
+        paste_text(field, text);
+    }
+    QVERIFY(work_editor(*session_.window, "c_lab_btn_1", [](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, {{}, 1, QDate(2015, 9, 1), {}, {}});
+        paste_text(widgets.acronym, QStringLiteral("LPS\r\nOrsay"));
+        widgets.save->click();
+    }));
+
+    QVERIFY(generate(*session_.window, path("pasted.xml")).dialog_opened);
+    const QByteArray bytes = file_bytes(path("pasted.xml"));
+    QVERIFY2(bytes.contains("<uid>EXPER_Zoe-durand_Smith<!--"), bytes);
+    QVERIFY2(bytes.contains("<first_name><![CDATA[Zoë Durand]]></first_name>"), bytes);
+    QVERIFY2(bytes.contains("<phone>+33 1 23</phone>"), bytes);
+    QVERIFY2(bytes.contains("<name>Page two</name>"), bytes);
+    QVERIFY2(bytes.contains("<url><![CDATA[https://example.org/ ]]></url>"), bytes);
+    QVERIFY2(bytes.contains("<uid>LAB_LPS Orsay<!--"), bytes);
+    QVERIFY2(bytes.contains("<comments>one\ntwo</comments>"), bytes);
 }
 
 QTEST_MAIN(GenerateActionTest)

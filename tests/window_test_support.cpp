@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +247,18 @@ void paste_text(QWidget* field, const QString& text) {
         line->paste();
     else if (auto* edit = qobject_cast<QTextEdit*>(field))
         edit->paste();
+}
+
+void drop_text(QWidget* field, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint middle = field->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
 }
 
 void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values) {

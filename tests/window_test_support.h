@@ -167,6 +167,8 @@ Widget* child(const QWidget& window, const QString& name) {
 // Key presses carrying the text, one per character; a line break is the Return key.
 void type_text(QWidget* field, const QString& text);
 void paste_text(QWidget* field, const QString& text);
+// Drags the text in from outside and drops it on the middle of the field.
+void drop_text(QWidget* field, const QString& text);
 
 // Empties each named field and types its value into it; a combo box selects the item shown.
 void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values);
