@@ -18,6 +18,23 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+
+// One key then removes it: the characters XML cannot carry are invisible in the field.
+void select_character(QWidget* field, int position) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setSelection(position, 1);
+    } else if (auto* edit = qobject_cast<QTextEdit*>(field)) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+}
+
+}  // namespace
 
 XMLTemplateExperimentalist::XMLTemplateExperimentalist()
     : QMainWindow(nullptr),
@@ -161,9 +178,13 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     return nullptr;
 }
 
-void XMLTemplateExperimentalist::show_field(const FormField& field) {
+void XMLTemplateExperimentalist::show_field(const FormField& field,
+                                            std::optional<int> character_position) {
     ui.tabWidget->setCurrentIndex(form_tab(field));
-    widget_of(field)->setFocus();
+    QWidget* widget = widget_of(field);
+    widget->setFocus();
+    if (character_position)
+        select_character(widget, *character_position);
 }
 
 void XMLTemplateExperimentalist::fill_XML() {
@@ -172,7 +193,7 @@ void XMLTemplateExperimentalist::fill_XML() {
         generate_checks(form, labs_current_data_array, labs_previous_data_array);
     if (checks.refusal) {
         dialog_critical(checks.refusal->message);
-        show_field(checks.refusal->field);
+        show_field(checks.refusal->field, checks.refusal->character_position);
         return;
     }
     for (const CheckQuestion& question : checks.questions) {
