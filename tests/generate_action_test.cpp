@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "document/generation.h"
+#include "held_file.h"
 #include "labs/lab_slots.h"
 #include "small_disk.h"
 #include "window_test_support.h"
@@ -145,6 +146,7 @@ private slots:
     void questions_data();
     void questions();
     void full_disk_keeps_the_old_file_and_a_retry_succeeds();
+    void held_file_keeps_the_old_file_and_a_retry_succeeds();
     void comments_reach_the_file_as_typed();
     void single_current_lab_in_slot_3_passes();
     void same_form_twice_gives_identical_files();
@@ -351,7 +353,8 @@ void GenerateActionTest::failed_save() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
     QCOMPARE(boxes.first()->icon(), QMessageBox::Critical);
-    QVERIFY2(boxes.first()->text().contains(target), qPrintable(boxes.first()->text()));
+    QVERIFY2(boxes.first()->text().contains(QDir::toNativeSeparators(target)),
+             qPrintable(boxes.first()->text()));
     QCOMPARE(saved_box.shown(), 0);
     QCOMPARE(file_bytes(old_file), old_bytes);
     const QString left = target_is_folder ? "EXPER_Ana_Smith.xml" : "notes";
@@ -522,7 +525,8 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     const QList<QMessageBox*> boxes = open_boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
-    QVERIFY2(boxes.first()->text().contains(target), qPrintable(boxes.first()->text()));
+    QVERIFY2(boxes.first()->text().contains(QDir::toNativeSeparators(target)),
+             qPrintable(boxes.first()->text()));
     QCOMPARE(saved_box.shown(), 0);
     QCOMPARE(file_bytes(target), old_bytes);
     QCOMPARE(folder_entries(small_disk.path()), QStringList{"EXPER_Ana_Smith.xml"});
@@ -534,6 +538,37 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     values.emplace_back("comments_contact", long_comment);
     QVERIFY(generate(*session_.window, path("retry.xml")).dialog_opened);
     QCOMPARE(file_bytes(path("retry.xml")), expected_bytes(values));
+    QCOMPARE(saved_box.shown(), 1);
+}
+
+// Another program holds the earlier file open, as an editor or a viewer on Windows may.
+void GenerateActionTest::held_file_keeps_the_old_file_and_a_retry_succeeds() {
+    type_form(*session_.window, complete_person);
+    store_current_lab(1);
+    const QString target = path("EXPER_Ana_Smith.xml");
+    const QByteArray old_bytes = "<old>kept as it was</old>\n";
+    write_bytes(target, old_bytes);
+    HeldFile holder(target);
+    if (!holder.held())
+        QSKIP(qPrintable(holder.refusal()));
+
+    const BoxShownProbe saved_box("The XML was saved!", [] {});
+    QVERIFY(generate(*session_.window, target).dialog_opened);
+    const QList<QMessageBox*> boxes = open_boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
+    QVERIFY2(
+        boxes.first()->text().startsWith(QStringLiteral("The XML could not be saved to \"%1\": ")
+                                             .arg(QDir::toNativeSeparators(target))),
+        qPrintable(boxes.first()->text()));
+    QCOMPARE(saved_box.shown(), 0);
+    QCOMPARE(file_bytes(target), old_bytes);
+    QCOMPARE(folder_entries(folder_->path()), QStringList{"EXPER_Ana_Smith.xml"});
+
+    close_open_boxes();
+    holder.let_go();
+    QVERIFY(generate(*session_.window, target).dialog_opened);
+    QCOMPARE(file_bytes(target), expected_bytes(complete_person));
     QCOMPARE(saved_box.shown(), 1);
 }
 
