@@ -5,35 +5,36 @@
 
 namespace {
 
-LabEntry entry_of(const PreviousLabRecord& record) {
-    return {QStringLiteral("previous"), record.acronym,  record.status_text,
-            record.begin_date,          record.end_date, record.comments};
+LabEntry entry_of(const PreviousLabRecord& record, int number) {
+    return {QStringLiteral("previous"), lab_texts(record, number), record.status_text,
+            record.begin_date, record.end_date};
 }
 
-LabEntry entry_of(const CurrentLabRecord& record) {
-    return {QStringLiteral("current"), record.acronym, record.status_text,
-            record.begin_date,         QString(),      record.comments};
+LabEntry entry_of(const CurrentLabRecord& record, int number) {
+    return {QStringLiteral("current"), lab_texts(record, number), record.status_text,
+            record.begin_date, QString()};
 }
 
 template <typename Table>
 void append_in_order(std::vector<LabEntry>& sequence, const Table& table, const LabOrder& order) {
     for (const auto& [position, key] : order)
-        sequence.push_back(entry_of(table.read(position + 1)));
+        sequence.push_back(entry_of(table.read(position + 1), position + 1));
 }
 
 void write_laboratory(ImportDocument& document, xmlNode* laboratory, const LabEntry& entry) {
     document.set_attribute(laboratory, "state", entry.state);
     const auto child = [&](const char* name) { return document.child_element(laboratory, name); };
     xmlNode* uid = child("uid");
-    document.set_text(uid, laboratory_uid(entry.acronym), TextKind::ordinary);
+    document.set_text(uid, laboratory_uid(entry.texts.acronym.text),
+                      text_kind(entry.texts.acronym));
     document.add_verification_comment(uid);
     const bool no_status = entry.status_text == QLatin1String("no status");
     document.set_text(child("status"), no_status ? QStringLiteral("NULL") : entry.status_text,
                       TextKind::ordinary);
     document.set_text(child("date_begin"), entry.begin_date, TextKind::ordinary);
     document.set_text(child("date_end"), entry.end_date, TextKind::ordinary);
-    document.set_text(child("comments"), entry.comments,
-                      needs_cdata(entry.comments) ? TextKind::cdata : TextKind::ordinary);
+    document.set_text(child("comments"), entry.texts.comments.text,
+                      text_kind(entry.texts.comments));
 }
 
 }  // namespace

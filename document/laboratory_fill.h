@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/import_document.h"
+#include "document/written_texts.h"
 #include "labs/lab_slots.h"
 
 #include <vector>
@@ -8,11 +9,10 @@
 // One laboratory as it goes into the document.
 struct LabEntry {
     QString state;  // "previous" or "current"
-    QString acronym;
+    LabTexts texts;
     QString status_text;
     QString begin_date;
     QString end_date;  // empty for a current laboratory
-    QString comments;
 };
 
 // Previous laboratories, then current ones, each group in chronological order.

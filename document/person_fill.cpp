@@ -1,15 +1,12 @@
 #include "document/person_fill.h"
 
 #include "document/text_rules.h"
+#include "document/written_texts.h"
 
 #include <functional>
 #include <map>
 
 namespace {
-
-TextKind cdata_rule(const QString& text) {
-    return needs_cdata(text) ? TextKind::cdata : TextKind::ordinary;
-}
 
 QString or_null(const QString& text) {
     return text.isEmpty() ? QStringLiteral("NULL") : text;
@@ -34,45 +31,15 @@ void fill_entries(ImportDocument& document, xmlNode* container, const char* entr
     }
 }
 
-struct AlternateIdentifier {
-    QString scheme;
-    QString code;
-};
-
-std::vector<AlternateIdentifier> alternate_identifiers(const PersonForm& form) {
-    std::vector<AlternateIdentifier> identifiers;
-    const AlternateIdentifier candidates[] = {
-        {QStringLiteral("ISNI"), trim_white_space(form.isni)},
-        {QStringLiteral("ResearcherID"), trim_white_space(form.researcher_id)},
-        {QStringLiteral("ScopusAuthorID"), trim_white_space(form.scopus_author_id)},
-    };
-    for (const AlternateIdentifier& candidate : candidates) {
-        if (!candidate.code.isEmpty())
-            identifiers.push_back(candidate);
-    }
-    return identifiers;
-}
-
-std::vector<WebLink> counted_links(const PersonForm& form) {
-    std::vector<WebLink> links;
-    for (const WebLink& link : form.links) {
-        if (link_pair_counts(link))
-            links.push_back(link);
-    }
-    return links;
-}
-
 }  // namespace
-
-bool link_pair_counts(const WebLink& link) {
-    return !trim_white_space(link.name).isEmpty() && !trim_white_space(link.url).isEmpty();
-}
 
 QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
                              const std::vector<LabEntry>& laboratories) {
-    const QString first_name = trim_white_space(form.first_name);
-    const QString family_name = trim_white_space(form.family_name);
+    const PersonTexts texts = person_texts(form);
     const QString uid = experimentalist_uid(form.first_name, form.family_name);
+    const auto write = [&document](xmlNode* element, const WrittenText& written) {
+        document.set_text(element, written.text, text_kind(written));
+    };
 
     using Rule = std::function<void(xmlNode*)>;
     const std::map<QString, Rule> rules = {
@@ -81,12 +48,9 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
              document.set_text(element, uid, TextKind::ordinary);
              document.add_verification_comment(element);
          }},
-        {QStringLiteral("first_name"),
-         [&](xmlNode* element) { document.set_text(element, first_name, cdata_rule(first_name)); }},
+        {QStringLiteral("first_name"), [&](xmlNode* element) { write(element, texts.first_name); }},
         {QStringLiteral("family_name"),
-         [&](xmlNode* element) {
-             document.set_text(element, family_name, cdata_rule(family_name));
-         }},
+         [&](xmlNode* element) { write(element, texts.family_name); }},
         {QStringLiteral("acronym"),
          [&](xmlNode* element) {
              document.set_text(element, experimentalist_acronym(form.first_name, form.family_name),
@@ -95,15 +59,15 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
          }},
         {QStringLiteral("orcid_identifier"),
          [&](xmlNode* element) {
-             document.set_text(element, or_null(trim_white_space(form.orcid)), TextKind::ordinary);
+             document.set_text(element, or_null(texts.orcid.text), text_kind(texts.orcid));
          }},
         {QStringLiteral("alternate_identifiers"),
          [&](xmlNode* element) {
-             fill_entries(document, element, "alternate_identifier", alternate_identifiers(form),
-                          [&](const auto& child, const AlternateIdentifier& identifier) {
+             fill_entries(document, element, "alternate_identifier", texts.identifiers,
+                          [&](const auto& child, const IdentifierText& identifier) {
                               document.set_text(child("scheme"), identifier.scheme,
                                                 TextKind::ordinary);
-                              document.set_text(child("code"), identifier.code, TextKind::ordinary);
+                              write(child("code"), identifier.code);
                           },
                           {"scheme", "code"});
          }},
@@ -113,25 +77,19 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
          [&](xmlNode* element) { fill_laboratories(document, element, laboratories); }},
         {QStringLiteral("email"),
          [&](xmlNode* element) {
-             document.set_text(element, or_null(trim_white_space(form.email)), TextKind::ordinary);
+             document.set_text(element, or_null(texts.email.text), text_kind(texts.email));
          }},
-        {QStringLiteral("phone"),
-         [&](xmlNode* element) {
-             document.set_text(element, trim_white_space(form.phone), TextKind::ordinary);
-         }},
+        {QStringLiteral("phone"), [&](xmlNode* element) { write(element, texts.phone); }},
         {QStringLiteral("links"),
          [&](xmlNode* element) {
-             fill_entries(document, element, "link", counted_links(form),
-                          [&](const auto& child, const WebLink& link) {
-                              document.set_text(child("name"), link.name, cdata_rule(link.name));
-                              document.set_text(child("url"), link.url, TextKind::cdata);
+             fill_entries(document, element, "link", texts.links,
+                          [&](const auto& child, const LinkText& link) {
+                              write(child("name"), link.name);
+                              write(child("url"), link.url);
                           },
                           {"name", "url"});
          }},
-        {QStringLiteral("comments"),
-         [&](xmlNode* element) {
-             document.set_text(element, form.comments, cdata_rule(form.comments));
-         }},
+        {QStringLiteral("comments"), [&](xmlNode* element) { write(element, texts.comments); }},
     };
 
     for (xmlNode* child : ImportDocument::children(document.experimentalist())) {

@@ -4,9 +4,6 @@
 #include "document/laboratory_fill.h"
 #include "document/person_form.h"
 
-// A pair goes into the document only when both its name and its URL hold more than blanks.
-bool link_pair_counts(const WebLink& link);
-
 // Writes the form and the laboratories into the experimentalist record; gives back the
 // experimentalist UID as written into its uid element.
 QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
