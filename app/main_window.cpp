@@ -178,10 +178,19 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     return nullptr;
 }
 
+int XMLTemplateExperimentalist::tab_of(QWidget* widget) const {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        const int index = ui.tabWidget->indexOf(widget);
+        if (index >= 0)
+            return index;
+    }
+    return ui.tabWidget->currentIndex();
+}
+
 void XMLTemplateExperimentalist::show_field(const FormField& field,
                                             std::optional<int> character_position) {
-    ui.tabWidget->setCurrentIndex(form_tab(field));
     QWidget* widget = widget_of(field);
+    ui.tabWidget->setCurrentIndex(tab_of(widget));
     widget->setFocus();
     if (character_position)
         select_character(widget, *character_position);

@@ -42,6 +42,8 @@ private:
     // Takes the user to the field; a character position there is selected.
     void show_field(const FormField& field, std::optional<int> character_position = {});
     QWidget* widget_of(const FormField& field) const;
+    // The index of the tab page that holds the widget.
+    int tab_of(QWidget* widget) const;
 
     Ui_MainWindow ui;
     std::array<QLineEdit*, 4> link_names_;

@@ -47,6 +47,3 @@ struct FormField {
         return kind == other.kind && number == other.number;
     }
 };
-
-// The index of the main window's tab that shows the field.
-int form_tab(const FormField& field);

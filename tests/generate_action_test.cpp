@@ -153,6 +153,8 @@ private slots:
     void pasted_line_breaks_stay_out_of_the_file();
     void refusal_selects_the_character_data();
     void refusal_selects_the_character();
+    void refusal_leads_to_every_field_data();
+    void refusal_leads_to_every_field();
 
 private:
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -697,6 +699,68 @@ void GenerateActionTest::refusal_selects_the_character() {
     }
     QCOMPARE(selected, refused);
     QCOMPARE(start, position);
+}
+
+void GenerateActionTest::refusal_leads_to_every_field_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("tab");
+
+    const std::pair<const char*, int> fields[] = {
+        {"first_name", 0}, {"family_name", 0},      {"email", 0},
+        {"phone", 0},      {"comments_contact", 0}, {"ORCID", 1},
+        {"ISNI", 1},       {"ResearcherID", 1},     {"ScopusAuthorID", 1}};
+    for (const auto& [field, tab] : fields)
+        add_row(field, field, tab);
+    for (int number = 1; number <= 4; ++number) {
+        for (const char* kind : {"link_name_%1", "link_url_%1"}) {
+            const QString field = QString::fromLatin1(kind).arg(number);
+            add_row(qPrintable(field), field, 2);
+        }
+    }
+    for (int number = 1; number <= 4; ++number) {
+        const QString button = QStringLiteral("c_lab_btn_%1").arg(number);
+        add_row(qPrintable(button), button, 3);
+    }
+    for (int number = 1; number <= 6; ++number) {
+        const QString button = QStringLiteral("p_lab_btn_%1").arg(number);
+        add_row(qPrintable(button), button, 4);
+    }
+}
+
+// A character XML cannot carry reaches every field and slot; the refusal must find each one.
+void GenerateActionTest::refusal_leads_to_every_field() {
+    QFETCH(QString, field);
+    QFETCH(int, tab);
+
+    const QString unwritable = QStringLiteral("a\u0001b");
+    type_form(*session_.window, complete_person);
+    store_current_lab(1);
+    const int number = field.right(1).toInt();
+    if (field.startsWith(QLatin1String("c_lab_btn_"))) {
+        store_current_lab(number, unwritable);
+    } else if (field.startsWith(QLatin1String("p_lab_btn_"))) {
+        labs_previous_data_array.store(
+            number, {"CERN", 1, "researcher", "2001-01-01", "2002-01-01", unwritable});
+    } else {
+        // A link is written only with both its name and its URL.
+        if (field.startsWith(QLatin1String("link_"))) {
+            type_form(*session_.window, {{QStringLiteral("link_name_%1").arg(number), "Page"},
+                                         {QStringLiteral("link_url_%1").arg(number), "https://a"}});
+        }
+        QWidget* widget = widget_named(*session_.window, field);
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            line->clear();
+        paste_text(widget, unwritable);
+    }
+    // Start on another tab, with the focus outside the tabs.
+    child<QTabWidget>(*session_.window, "tabWidget")->setCurrentIndex((tab + 1) % 5);
+    widget_named(*session_.window, "buttonBox")->setFocus();
+
+    QVERIFY(!generate(*session_.window, path("never.xml")).dialog_opened);
+    QCOMPARE(open_boxes().size(), 1);
+    QCOMPARE(child<QTabWidget>(*session_.window, "tabWidget")->currentIndex(), tab);
+    QVERIFY(session_.window->focusWidget() != nullptr);
+    QCOMPARE(session_.window->focusWidget()->objectName(), field);
 }
 
 QTEST_MAIN(GenerateActionTest)

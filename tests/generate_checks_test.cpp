@@ -297,13 +297,4 @@ INSTANTIATE_TEST_SUITE_P(
                   2}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
-TEST(FormTab, FieldsLeadToTheirTabs) {
-    EXPECT_EQ(form_tab({FormField::first_name}), 0);
-    EXPECT_EQ(form_tab({FormField::email}), 0);
-    EXPECT_EQ(form_tab({FormField::orcid}), 1);
-    EXPECT_EQ(form_tab({FormField::link_url, 4}), 2);
-    EXPECT_EQ(form_tab({FormField::current_lab, 1}), 3);
-    EXPECT_EQ(form_tab({FormField::previous_lab, 2}), 4);
-}
-
 }  // namespace
