@@ -12,7 +12,6 @@ public:
     void add_current_lab_action();
 
 private:
-    void store_in_slot(const LabFormValues& values) override;
     void clear_slot() override;
 
     Ui_CurrentLab ui;

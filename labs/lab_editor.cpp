@@ -4,8 +4,6 @@
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
 #include "app/typed_text.h"
-#include "document/text_rules.h"
-#include "labs/lab_records.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,54 +11,76 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace {
 
 QDate unset_date() {
     return lab_date(unset_lab_date);
 }
 
-void prepare_date(QDateEdit* field, const std::optional<QString>& stored) {
+void prepare_date(QDateEdit* field) {
     apply_importance_style(field, Importance::mandatory);
     field->setDisplayFormat(lab_date_format);
-    field->setDate(stored ? lab_date(*stored) : unset_date());
+    field->setDate(unset_date());
 }
 
-bool is_unset(const QDateEdit* field) {
-    return lab_date_text(field->date()) == unset_lab_date;
+template <typename Record>
+constexpr bool has_end_date = std::is_same_v<Record, PreviousLabRecord>;
+
+template <typename Record>
+void fill_form(const LabEditorFields& fields, const Record& record) {
+    fields.acronym->setText(record.acronym);
+    fields.status->setCurrentIndex(record.status_index);
+    fields.begin_date->setDate(lab_date(record.begin_date));
+    if constexpr (has_end_date<Record>)
+        fields.end_date->setDate(lab_date(record.end_date));
+    fields.comment->setPlainText(record.comments);
+}
+
+template <typename Record>
+Record typed_record(const LabEditorFields& fields) {
+    Record record;
+    record.acronym = fields.acronym->text();
+    record.status_index = fields.status->currentIndex();
+    record.status_text = fields.status->currentText();
+    record.begin_date = lab_date_text(fields.begin_date->date());
+    if constexpr (has_end_date<Record>)
+        record.end_date = lab_date_text(fields.end_date->date());
+    record.comments = typed_plain_text(*fields.comment);
+    return record;
 }
 
 }  // namespace
 
 LabEditor::LabEditor() : QDialog(nullptr) {}
 
-void LabEditor::show_record(const QString& title, const LabEditorFields& fields,
-                            const std::optional<LabFormValues>& stored) {
+void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields) {
     fields_ = fields;
     setWindowTitle(title);
 
     apply_importance_style(fields.acronym, Importance::mandatory);
     keep_on_one_line(fields.acronym);
-    if (stored)
-        fields.acronym->setText(stored->acronym);
-
     apply_importance_style(fields.status, Importance::recommended);
     for (int index = 0; index < lab_status_entries.size(); ++index)
         fields.status->insertItem(index, lab_status_entries[index]);
-    if (stored)
-        fields.status->setCurrentIndex(stored->status_index);
-
-    prepare_date(fields.begin_date, stored ? std::optional(stored->begin_date) : std::nullopt);
+    prepare_date(fields.begin_date);
     if (fields.end_date != nullptr)
-        prepare_date(fields.end_date, stored ? std::optional(stored->end_date) : std::nullopt);
-
+        prepare_date(fields.end_date);
     apply_importance_style(fields.comment, Importance::optional);
-    if (stored)
-        fields.comment->setPlainText(stored->comments);
 
     for (QPushButton* button : {fields.save, fields.clear, fields.cancel})
         button->setStyleSheet(button_padding_style);
     connect(fields.cancel, &QPushButton::clicked, this, &LabEditor::close_add_lab);
     connect(fields.clear, &QPushButton::clicked, this, &LabEditor::clear_add_lab);
+}
+
+void LabEditor::show_record(const CurrentLabRecord& record) {
+    fill_form(fields_, record);
+}
+
+void LabEditor::show_record(const PreviousLabRecord& record) {
+    fill_form(fields_, record);
 }
 
 void LabEditor::run_modal() {
@@ -70,43 +90,45 @@ void LabEditor::run_modal() {
     exec();
 }
 
-std::optional<LabFormValues> LabEditor::checked_values() {
-    if (trim_white_space(fields_.acronym->text()).isEmpty()) {
-        dialog_critical(QStringLiteral("Lab Acronym is mandatory!"));
-        fields_.acronym->setFocus();
-        return std::nullopt;
-    }
-    if (is_unset(fields_.begin_date)) {
-        dialog_critical(QStringLiteral("Beginning date is mandatory!\nWe need this for DOI"));
-        fields_.begin_date->setFocus();
-        return std::nullopt;
-    }
-    if (fields_.end_date != nullptr && is_unset(fields_.end_date)) {
-        dialog_critical(QStringLiteral("Ending date is mandatory!\nWe need this for DOI"));
-        fields_.end_date->setFocus();
-        return std::nullopt;
-    }
-    if (fields_.status->currentIndex() == 0 &&
-        !confirm(this, QStringLiteral("Are you sure to leave the status empty?"))) {
-        fields_.status->setFocus();
-        return std::nullopt;
-    }
-    LabFormValues values;
-    values.acronym = fields_.acronym->text();
-    values.status_index = fields_.status->currentIndex();
-    values.status_text = fields_.status->currentText();
-    values.begin_date = lab_date_text(fields_.begin_date->date());
-    if (fields_.end_date != nullptr)
-        values.end_date = lab_date_text(fields_.end_date->date());
-    values.comments = typed_plain_text(*fields_.comment);
-    return values;
+template <typename Table>
+void LabEditor::save_checked(Table& table, int number) {
+    using Record = std::decay_t<decltype(table.read(number))>;
+    const Record record = typed_record<Record>(fields_);
+    if (!let_through(lab_checks(record)))
+        return;
+    table.store(number, record);
+    accept();
 }
 
-void LabEditor::save_and_close() {
-    if (const auto values = checked_values()) {
-        store_in_slot(*values);
-        accept();
+void LabEditor::save_into(CurrentLabTable& table, int number) {
+    save_checked(table, number);
+}
+
+void LabEditor::save_into(PreviousLabTable& table, int number) {
+    save_checked(table, number);
+}
+
+bool LabEditor::let_through(const LabChecks& checks) {
+    if (checks.refusal) {
+        dialog_critical(checks.refusal->message);
+        widget_of(checks.refusal->field)->setFocus();
+        return false;
     }
+    if (checks.question && !confirm(this, checks.question->question)) {
+        widget_of(checks.question->field)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QWidget* LabEditor::widget_of(LabField field) const {
+    switch (field) {
+        case LabField::acronym: return fields_.acronym;
+        case LabField::status: return fields_.status;
+        case LabField::begin_date: return fields_.begin_date;
+        case LabField::end_date: return fields_.end_date;
+    }
+    return nullptr;
 }
 
 void LabEditor::clear_add_lab() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "labs/lab_records.h"
+#include "document/lab_checks.h"
+#include "labs/lab_slots.h"
 
 #include <QDialog>
-#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -23,12 +23,11 @@ struct LabEditorFields {
     QPushButton* cancel;
 };
 
-// What an editor shows and saves: every field a record can have; the current-laboratory editor
-// leaves the ending date empty.
-using LabFormValues = PreviousLabRecord;
-
-// Everything the current and the previous laboratory editors share: filling the form from a
-// slot, the checks of "Save and Close", "Clear this form" and "Close without change".
+// Everything the current and the previous laboratory editors share: setting up the form,
+// showing a slot's record, "Save and Close" after lab_checks, "Clear this form" and "Close
+// without change". This class connects the last two. Each editor connects "Save and Close"
+// itself, in its constructor, to its own handler (add_current_lab_action or
+// add_previous_lab_action), since that handler names the slot table the record goes into.
 class LabEditor : public QDialog {
     Q_OBJECT
 public:
@@ -39,17 +38,26 @@ public:
 protected:
     LabEditor();
 
-    void show_record(const QString& title, const LabEditorFields& fields,
-                     const std::optional<LabFormValues>& stored);
+    // Title, importance styles, status entries, date fields showing the unset date, padded
+    // buttons, and the connections of "Clear this form" and "Close without change".
+    void set_up_form(const QString& title, const LabEditorFields& fields);
+    void show_record(const CurrentLabRecord& record);
+    void show_record(const PreviousLabRecord& record);
     void run_modal();
-    // Stores the form into the slot and closes, once the checks and the status question pass.
-    void save_and_close();
 
-    virtual void store_in_slot(const LabFormValues& values) = 0;
+    // Stores the form into the slot and closes, once the checks and the status question let it.
+    void save_into(CurrentLabTable& table, int number);
+    void save_into(PreviousLabTable& table, int number);
+
     virtual void clear_slot() = 0;
 
 private:
-    std::optional<LabFormValues> checked_values();
+    template <typename Table>
+    void save_checked(Table& table, int number);
+    // Shows the refusal or asks the question, and takes the user to its field; true when the
+    // record may be stored.
+    bool let_through(const LabChecks& checks);
+    QWidget* widget_of(LabField field) const;
 
     LabEditorFields fields_{};
 };
