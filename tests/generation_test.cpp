@@ -1,5 +1,6 @@
 #include "document/generation.h"
 #include "document/text_rules.h"
+#include "document/xml_handles.h"
 #include "golden.h"
 #include "qt_printers.h"
 
@@ -195,9 +196,8 @@ TEST(Generation, SameInputGivesIdenticalBytes) {
 
 // Every leaf element's text, in document order, as a conforming parser reads it back.
 std::vector<std::pair<std::string, QString>> leaf_texts(const QByteArray& bytes) {
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
-        xmlReadMemory(bytes.constData(), bytes.size(), nullptr, nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
+    const XmlDocHandle doc(
+        xmlReadMemory(bytes.constData(), bytes.size(), nullptr, nullptr, XML_PARSE_NONET));
     std::vector<std::pair<std::string, QString>> texts;
     if (!doc)
         return texts;
@@ -211,9 +211,9 @@ std::vector<std::pair<std::string, QString>> leaf_texts(const QByteArray& bytes)
             }
         }
         if (!has_element) {
-            xmlChar* content = xmlNodeGetContent(node);
-            texts.emplace_back(path, QString::fromUtf8(reinterpret_cast<const char*>(content)));
-            xmlFree(content);
+            const XmlStringHandle content(xmlNodeGetContent(node));
+            texts.emplace_back(path,
+                               QString::fromUtf8(reinterpret_cast<const char*>(content.get())));
         }
     };
     walk(xmlDocGetRootElement(doc.get()), "");

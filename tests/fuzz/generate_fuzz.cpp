@@ -511,10 +511,9 @@ private:
         std::vector<std::string> list;
         for (const xmlAttr* attribute = element->properties; attribute != nullptr;
              attribute = attribute->next) {
-            xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
+            const XmlStringHandle value(xmlNodeListGetString(element->doc, attribute->children, 1));
             list.push_back((attribute->ns != nullptr ? text_of(attribute->ns->href) : "") + " " +
-                           text_of(attribute->name) + "=" + text_of(value));
-            xmlFree(value);
+                           text_of(attribute->name) + "=" + text_of(value.get()));
         }
         return list;
     }
@@ -524,9 +523,9 @@ private:
         if (attribute == nullptr || attribute->next != nullptr || attribute->ns != nullptr ||
             text_of(attribute->name) != "state")
             fail(path + ": a laboratory carries exactly the attribute state");
-        xmlChar* value = xmlGetProp(laboratory, reinterpret_cast<const xmlChar*>("state"));
-        leaves_.push_back({path + "/@state", decoded(text_of(value)), Writing::attribute});
-        xmlFree(value);
+        const XmlStringHandle value(
+            xmlGetProp(laboratory, reinterpret_cast<const xmlChar*>("state")));
+        leaves_.push_back({path + "/@state", decoded(text_of(value.get())), Writing::attribute});
     }
 
     // The element and comment children of a block element, after checking that the blanks
