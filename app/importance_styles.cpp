@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace {
+
 QString importance_style(Importance importance, const char* selector) {
     const char* border = "rgb(251,157,111)";
     const char* background = "rgb(255,250,245)";
@@ -17,6 +19,8 @@ QString importance_style(Importance importance, const char* selector) {
                "background-color: %3; padding: 5px}")
         .arg(QLatin1String(selector), QLatin1String(border), QLatin1String(background));
 }
+
+}  // namespace
 
 void apply_importance_style(QWidget* field, Importance importance) {
     field->setStyleSheet(importance_style(importance, field->metaObject()->className()));

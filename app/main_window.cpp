@@ -5,7 +5,6 @@
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
 #include "app/typed_text.h"
-#include "build_settings.h"
 #include "document/file_writer.h"
 #include "document/generate_checks.h"
 #include "document/generation.h"
@@ -36,24 +35,31 @@ void select_character(QWidget* field, int position) {
 
 }  // namespace
 
-XMLTemplateExperimentalist::XMLTemplateExperimentalist()
-    : QMainWindow(nullptr),
-      link_names_{},
-      link_urls_{},
-      current_lab_buttons_{},
-      previous_lab_buttons_{} {
+XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) {
     ui.setupUi(this);
-    link_names_ = {ui.link_name_1, ui.link_name_2, ui.link_name_3, ui.link_name_4};
-    link_urls_ = {ui.link_url_1, ui.link_url_2, ui.link_url_3, ui.link_url_4};
-    current_lab_buttons_ = {ui.c_lab_btn_1, ui.c_lab_btn_2, ui.c_lab_btn_3, ui.c_lab_btn_4};
-    previous_lab_buttons_ = {ui.p_lab_btn_1, ui.p_lab_btn_2, ui.p_lab_btn_3,
-                             ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
     setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
     for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
         keep_on_one_line(field);
     apply_styles();
     create_help_menu();
     connect_buttons();
+}
+
+std::array<QLineEdit*, 4> XMLTemplateExperimentalist::link_names() const {
+    return {ui.link_name_1, ui.link_name_2, ui.link_name_3, ui.link_name_4};
+}
+
+std::array<QLineEdit*, 4> XMLTemplateExperimentalist::link_urls() const {
+    return {ui.link_url_1, ui.link_url_2, ui.link_url_3, ui.link_url_4};
+}
+
+std::array<QPushButton*, 4> XMLTemplateExperimentalist::current_lab_buttons() const {
+    return {ui.c_lab_btn_1, ui.c_lab_btn_2, ui.c_lab_btn_3, ui.c_lab_btn_4};
+}
+
+std::array<QPushButton*, 6> XMLTemplateExperimentalist::previous_lab_buttons() const {
+    return {ui.p_lab_btn_1, ui.p_lab_btn_2, ui.p_lab_btn_3,
+            ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
 }
 
 void XMLTemplateExperimentalist::apply_styles() {
@@ -69,12 +75,12 @@ void XMLTemplateExperimentalist::apply_styles() {
                                                           ui.ScopusAuthorID, ui.comments_contact})
         apply_importance_style(field, Importance::optional);
     for (int i = 0; i < 4; ++i) {
-        apply_importance_style(link_names_[i], Importance::optional);
-        apply_importance_style(link_urls_[i], Importance::optional);
+        apply_importance_style(link_names()[i], Importance::optional);
+        apply_importance_style(link_urls()[i], Importance::optional);
     }
-    for (QPushButton* button : current_lab_buttons_)
+    for (QPushButton* button : current_lab_buttons())
         button->setStyleSheet(button_padding_style);
-    for (QPushButton* button : previous_lab_buttons_)
+    for (QPushButton* button : previous_lab_buttons())
         button->setStyleSheet(button_padding_style);
     ui.buttonBox->setStyleSheet(button_padding_style);
 }
@@ -97,9 +103,9 @@ void XMLTemplateExperimentalist::connect_buttons() {
         &Window::add_previous_lab_1, &Window::add_previous_lab_2, &Window::add_previous_lab_3,
         &Window::add_previous_lab_4, &Window::add_previous_lab_5, &Window::add_previous_lab_6};
     for (std::size_t i = 0; i < current.size(); ++i)
-        connect(current_lab_buttons_[i], &QPushButton::clicked, this, current[i]);
+        connect(current_lab_buttons()[i], &QPushButton::clicked, this, current[i]);
     for (std::size_t i = 0; i < previous.size(); ++i)
-        connect(previous_lab_buttons_[i], &QPushButton::clicked, this, previous[i]);
+        connect(previous_lab_buttons()[i], &QPushButton::clicked, this, previous[i]);
     connect(ui.buttonBox, &QPushButton::clicked, this, &Window::fill_XML);
 }
 
@@ -155,7 +161,7 @@ PersonForm XMLTemplateExperimentalist::read_form() const {
     form.researcher_id = ui.ResearcherID->text();
     form.scopus_author_id = ui.ScopusAuthorID->text();
     for (int i = 0; i < 4; ++i)
-        form.links[i] = {link_names_[i]->text(), link_urls_[i]->text()};
+        form.links[i] = {link_names()[i]->text(), link_urls()[i]->text()};
     return form;
 }
 
@@ -170,10 +176,10 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
         case FormField::isni: return ui.ISNI;
         case FormField::researcher_id: return ui.ResearcherID;
         case FormField::scopus_author_id: return ui.ScopusAuthorID;
-        case FormField::link_name: return link_names_.at(field.number - 1);
-        case FormField::link_url: return link_urls_.at(field.number - 1);
-        case FormField::current_lab: return current_lab_buttons_.at(field.number - 1);
-        case FormField::previous_lab: return previous_lab_buttons_.at(field.number - 1);
+        case FormField::link_name: return link_names().at(field.number - 1);
+        case FormField::link_url: return link_urls().at(field.number - 1);
+        case FormField::current_lab: return current_lab_buttons().at(field.number - 1);
+        case FormField::previous_lab: return previous_lab_buttons().at(field.number - 1);
     }
     return nullptr;
 }

@@ -45,11 +45,12 @@ private:
     // The index of the tab page that holds the widget.
     int tab_of(QWidget* widget) const;
 
+    std::array<QLineEdit*, 4> link_names() const;
+    std::array<QLineEdit*, 4> link_urls() const;
+    std::array<QPushButton*, 4> current_lab_buttons() const;
+    std::array<QPushButton*, 6> previous_lab_buttons() const;
+
     Ui_MainWindow ui;
-    std::array<QLineEdit*, 4> link_names_;
-    std::array<QLineEdit*, 4> link_urls_;
-    std::array<QPushButton*, 4> current_lab_buttons_;
-    std::array<QPushButton*, 6> previous_lab_buttons_;
 };
 
 // Start-up after construction: a title bar with minimise and close only, then on screen.
