@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -93,6 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PersonForm&, Slots& s) {
                       s.current.clear(1);
                       s.current.store(3, current_lab());
+                  },
+                  nullptr,
+                  no_field,
+                  {}},
+        CheckCase{"single_current_lab_in_slot_4",
+                  [](PersonForm&, Slots& s) {
+                      s.current.clear(1);
+                      s.current.store(4, current_lab());
                   },
                   nullptr,
                   no_field,
@@ -258,6 +267,73 @@ INSTANTIATE_TEST_SUITE_P(
                               "Web link 3 name",
                               {FormField::link_name, 3}}),
     [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+
+// The characters that are both white space, which trimming removes, and unwritable.
+const char16_t unwritable_blanks[] = {0x0B, 0x0C, 0x1C, 0x1D, 0x1E, 0x1F};
+
+struct EndsCase {
+    const char* name;
+    std::function<void(PersonForm&, Slots&, const QString&)> put;
+    std::optional<FormField> refused;  // none for a text written trimmed
+};
+
+class UnwritableBlank : public testing::TestWithParam<EndsCase> {};
+
+TEST_P(UnwritableBlank, AtEitherEndIsRefusedOnlyWhereTheTextIsWrittenAsTyped) {
+    for (const char16_t blank : unwritable_blanks) {
+        for (const bool at_start : {true, false}) {
+            const QString text =
+                at_start ? QChar(blank) + QString("x") : QString("x") + QChar(blank);
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(blank)
+                                            << (at_start ? " at the start" : " at the end"));
+            PersonForm form = complete_form();
+            Slots slots;
+            slots.current.store(1, current_lab());
+            GetParam().put(form, slots, text);
+
+            const GenerateChecks checks = generate_checks(form, slots.current, slots.previous);
+            ASSERT_EQ(checks.refusal.has_value(), GetParam().refused.has_value());
+            if (checks.refusal) {
+                EXPECT_EQ(checks.refusal->field, *GetParam().refused);
+                EXPECT_EQ(checks.refusal->character_position, at_start ? 0 : 1);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UnwritableBlank,
+    testing::Values(
+        EndsCase{"comments", [](PersonForm& f, Slots&, const QString& t) { f.comments = t; },
+                 FormField{FormField::comments}},
+        EndsCase{"link_name",
+                 [](PersonForm& f, Slots&, const QString& t) {
+                     f.links[1] = {t, "https://example.org"};
+                 },
+                 FormField{FormField::link_name, 2}},
+        EndsCase{"link_url",
+                 [](PersonForm& f, Slots&, const QString& t) {
+                     f.links[3] = {"page", t};
+                 },
+                 FormField{FormField::link_url, 4}},
+        EndsCase{"lab_acronym",
+                 [](PersonForm&, Slots& s, const QString& t) {
+                     s.current.store(3, {t, 1, "researcher", "2010-01-01", ""});
+                 },
+                 FormField{FormField::current_lab, 3}},
+        EndsCase{"lab_comment",
+                 [](PersonForm&, Slots& s, const QString& t) {
+                     s.previous.store(5, {"OLD", 1, "engineer", "2001-01-01", "2002-01-01", t});
+                 },
+                 FormField{FormField::previous_lab, 5}},
+        EndsCase{"first_name_trimmed",
+                 [](PersonForm& f, Slots&, const QString& t) { f.first_name = t; }, std::nullopt},
+        EndsCase{"phone_trimmed", [](PersonForm& f, Slots&, const QString& t) { f.phone = t; },
+                 std::nullopt},
+        EndsCase{"scopus_author_id_trimmed",
+                 [](PersonForm& f, Slots&, const QString& t) { f.scopus_author_id = t; },
+                 std::nullopt}),
+    [](const testing::TestParamInfo<EndsCase>& info) { return info.param.name; });
 
 struct PlaceCase {
     const char* name;

@@ -113,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                        return form;
                    },
                    one_current_lab},
+        GoldenCase{"person_link_names_with_blanks",
+                   [] {
+                       PersonForm form = named("Ana", "Smith");
+                       form.links[0] = {"  Home page\t", "https://home.example"};
+                       form.links[1] = {" ", "https://not-counted.example"};
+                       form.links[2] = {" Project ", "https://project.example"};
+                       return form;
+                   },
+                   one_current_lab},
+        GoldenCase{"person_phone_with_blanks",
+                   [] {
+                       PersonForm form = named("Ana", "Smith");
+                       form.phone = "  +33 1 23 45 67 89\u00A0";
+                       return form;
+                   },
+                   one_current_lab},
         GoldenCase{"labs_one_current", [] { return named("Ana", "Smith"); }, one_current_lab},
         GoldenCase{"labs_three_current", [] { return named("Ana", "Smith"); },
                    [](Slots& slots) {

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "about_settings.h"
 #include "app/program_setup.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
@@ -280,6 +281,29 @@ void MainWindowTest::about_box() {
     QCOMPARE(name.text(), QStringLiteral("Tovrin"));
     QCOMPARE(name.charFormat().fontWeight(), int(QFont::Bold));
     QCOMPARE((++first.begin()).fragment().charFormat().fontWeight(), int(QFont::Normal));
+
+    // Every paragraph, with the values fixed when the program was built.
+    using namespace about_settings;
+    QTextDocument licence_text;
+    licence_text.setHtml(QString::fromUtf8(licence));
+    const QStringList paragraphs = {
+        "Tovrin v1.2",
+        licence_text.toPlainText(),
+        QStringLiteral("%1 (program code and more information)").arg(repository_text),
+        QStringLiteral("Created by %1 (%2)").arg(author_name, author_contact),
+        QStringLiteral("Scientific base by %1, %2 (%3)")
+            .arg(advisor_name, advisor_institute, advisor_contact),
+        QStringLiteral("For any questions and bug reports, please, mail at %1").arg(bug_address),
+        "In case of a bug, please report it and specify your operating system, provide a detailed "
+        "description of the problem with screenshots and the files used and produced, if "
+        "possible. Your contribution matters to make it better!"};
+    QStringList shown;
+    for (QTextBlock block = first; block.isValid(); block = block.next())
+        shown << block.text();
+    QCOMPARE(shown, paragraphs);
+    const QTextFragment link = text.findBlockByNumber(2).begin().fragment();
+    QCOMPARE(link.text(), QString::fromUtf8(repository_text));
+    QCOMPARE(link.charFormat().anchorHref(), QString::fromUtf8(repository_url));
 }
 
 void MainWindowTest::comments_overwrite_what_follows_the_cursor() {
