@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
+#include "app/accessible_texts.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/typed_text.h"
@@ -33,6 +34,7 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist()
     apply_styles();
     create_help_menu();
     connect_buttons();
+    set_accessible_texts(*this);
 }
 
 void XMLTemplateExperimentalist::apply_styles() {

@@ -1,5 +1,6 @@
 #include "labs/lab_editor.h"
 
+#include "app/accessible_texts.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/typed_text.h"
@@ -36,6 +37,7 @@ void LabEditor::show_record(const QString& title, const LabEditorFields& fields,
                             const std::optional<LabFormValues>& stored) {
     fields_ = fields;
     setWindowTitle(title);
+    set_accessible_texts(*this);
 
     apply_importance_style(fields.acronym, Importance::mandatory);
     if (stored)
