@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
+#include "app/accessible_texts.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
@@ -43,6 +44,7 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
     apply_styles();
     create_help_menu();
     connect_buttons();
+    set_accessible_texts(*this);
 }
 
 std::array<QLineEdit*, 4> XMLTemplateExperimentalist::link_names() const {

@@ -24,6 +24,8 @@ set(CPACK_PACKAGE_FILE_NAME orvane-experimentalist-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "ORVANE Experimentalist")
 set(CPACK_PACKAGE_EXECUTABLES orvane-experimentalist "ORVANE Experimentalist XML generator")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for a 64-bit program.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_DISPLAY_NAME "ORVANE Experimentalist XML generator ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "ORVANE Experimentalist XML generator")
 set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/app/desktop/orvane-experimentalist.ico)

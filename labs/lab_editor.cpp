@@ -1,5 +1,6 @@
 #include "labs/lab_editor.h"
 
+#include "app/accessible_texts.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
@@ -58,6 +59,7 @@ LabEditor::LabEditor() : QDialog(nullptr) {}
 void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields) {
     fields_ = fields;
     setWindowTitle(title);
+    set_accessible_texts(*this);
 
     apply_importance_style(fields.acronym, Importance::mandatory);
     keep_on_one_line(fields.acronym);

@@ -42,7 +42,7 @@ stage() {
 
 install_tools() {
     ensure_packages g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build dpkg-dev xvfb xdotool \
-        fonts-dejavu-core cmake make g++ pkg-config python3 perl zip unzip qtbase5-dev-tools
+        fonts-dejavu-core fonts-wine cmake make g++ pkg-config python3 perl zip unzip imagemagick
     # The posix variant: std::thread and the runtime DLLs the package names.
     update-alternatives --set "$host-g++" "/usr/bin/$host-g++-posix" >/dev/null
     update-alternatives --set "$host-gcc" "/usr/bin/$host-gcc-posix" >/dev/null
@@ -158,13 +158,13 @@ build_program() {
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# A Wine prefix of its own, made fresh on first use; prints nothing and waits for Wine to settle.
+# A new Wine prefix, like a Windows machine on which nothing has been installed. No Mono or Gecko
+# prompt may stop it.
 fresh_wine_prefix() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [[ ! -d $WINEPREFIX ]]; then
-        wineboot --init >/dev/null 2>&1
-        wineserver --wait
-    fi
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
 }
 
 # Sets a variable in the prefix's own environment, which Wine hands to every program it starts.
@@ -187,6 +187,73 @@ run_tests() {
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
+package_program() {
+    (cd "$build" && cpack -G "ZIP;NSIS" -B "$build/packages" >/dev/null)
+    ls "$build/packages"/orvane-experimentalist-*-win64.{zip,exe}
+}
+
+# Every import of every shipped file is shipped too, or is part of Windows itself.
+check_imports() {
+    local folder=$1 system32="$WINEPREFIX/drive_c/windows/system32" file name missing=0
+    while IFS= read -r -d '' file; do
+        for name in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+            if [[ -z $(find "$folder" "$system32" -maxdepth 2 -iname "$name" -print -quit) ]]; then
+                echo "$(basename "$file") needs $name, which is not shipped" >&2
+                missing=1
+            fi
+        done
+    done < <(find "$folder" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
+    return "$missing"
+}
+
+start_display() {
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -nolisten tcp >/dev/null 2>&1 &
+    display_server=$!
+    read -r -u "$display_fd" display
+    export DISPLAY=":$display"
+}
+
+# Starts the program, waits for its main window and photographs it, then closes everything.
+check_main_window() {
+    local program=$1 picture=$2 window
+    wine "$program" >/dev/null 2>&1 &
+    if ! window=$(timeout 120 xdotool search --sync --onlyvisible --name \
+        "ORVANE Experimentalist XML template" | head -n 1); then
+        echo "no main window appeared for $program" >&2
+        wineserver --kill
+        return 1
+    fi
+    sleep 3
+    import -window "$window" "$picture"
+    echo "main window of $program is up; picture in $picture"
+    wineserver --kill
+}
+
+package_checks() {
+    local unpacked="$cache/wine-portable/drive_c/orvane"
+    start_display
+    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+
+    fresh_wine_prefix "$cache/wine-portable"
+    mkdir -p "$unpacked"
+    unzip -q "$build"/packages/orvane-experimentalist-*-win64.zip -d "$unpacked"
+    local bin
+    bin=$(dirname "$(find "$unpacked" -name orvane-experimentalist.exe)")
+    check_imports "$bin"
+    check_main_window "$bin/orvane-experimentalist.exe" "$build/packages/portable.png"
+
+    fresh_wine_prefix "$cache/wine-installed"
+    wine "$build"/packages/orvane-experimentalist-*-win64.exe /S
+    wineserver --wait
+    local installed="$WINEPREFIX/drive_c/Program Files/ORVANE Experimentalist"
+    [[ -e $installed/Uninstall.exe ]] || { echo "the installer left no uninstaller" >&2; return 1; }
+    find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name '*.lnk' | grep -q "ORVANE" ||
+        { echo "the installer made no Start-menu entry" >&2; return 1; }
+    check_main_window "$installed/bin/orvane-experimentalist.exe" \
+        "$root/docs/screenshots/windows-installed.png"
+}
+
 case "$mode" in
 deps) dependencies ;;
 build)
@@ -197,6 +264,12 @@ test)
     dependencies
     build_program
     run_tests
+    ;;
+package)
+    dependencies
+    build_program
+    package_program
+    package_checks
     ;;
 *)
     echo "usage: $0 deps|build|test|package" >&2
