@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
+#include "app/drawing_aids.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/typed_text.h"
@@ -31,6 +32,7 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist()
                              ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
     setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
     apply_styles();
+    install_drawing_aids(*this);
     create_help_menu();
     connect_buttons();
 }

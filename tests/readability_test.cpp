@@ -1,0 +1,163 @@
+#include "app/contrast.h"
+#include "app/main_window.h"
+#include "window_test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Runs the work on the main window itself, or on the editor that its button opens.
+void on_window(XMLTemplateExperimentalist& main, const QString& editor_button,
+               const std::function<void(QWidget&)>& work) {
+    if (editor_button.isEmpty()) {
+        work(main);
+        return;
+    }
+    QVERIFY(work_editor(main, editor_button, [&](QDialog& editor) {
+        // The editor is on screen before it is active, and an inactive window takes no focus.
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        work(editor);
+    }));
+}
+
+QRgb most_frequent(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb frequent = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(frequent))
+            frequent = it.key();
+    }
+    return frequent;
+}
+
+// The ratio between a picture's background and the pixel of it that stands out most.
+double strongest_contrast(const QImage& image) {
+    const QColor background = QColor::fromRgb(most_frequent(image));
+    double strongest = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            strongest =
+                qMax(strongest, contrast_ratio(QColor::fromRgb(image.pixel(x, y)), background));
+    }
+    return strongest;
+}
+
+}  // namespace
+
+class ReadabilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quiet_offscreen_warnings(); }
+    void init();
+    void cleanup();
+
+    void contrast_ratio_data();
+    void contrast_ratio();
+    void contrasting_colour_data();
+    void contrasting_colour();
+    void open_list_highlight_data();
+    void open_list_highlight();
+
+private:
+    WindowSession session_;
+};
+
+void ReadabilityTest::init() {
+    QVERIFY(session_.open());
+    QVERIFY(QTest::qWaitForWindowActive(session_.window.get()));
+}
+
+void ReadabilityTest::cleanup() {
+    session_.close();
+}
+
+void ReadabilityTest::contrast_ratio_data() {
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<double>("ratio");
+
+    add_row("black on white", QColor(Qt::black), QColor(Qt::white), 21.0);
+    add_row("the same colour", QColor(48, 140, 198), QColor(48, 140, 198), 1.0);
+    add_row("mid grey on white", QColor(118, 118, 118), QColor(Qt::white), 4.54);
+    add_row("either order", QColor(Qt::white), QColor(118, 118, 118), 4.54);
+}
+
+void ReadabilityTest::contrast_ratio() {
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(::contrast_ratio(first, second) - ratio) < 0.01,
+             qPrintable(QString::number(::contrast_ratio(first, second))));
+}
+
+void ReadabilityTest::contrasting_colour_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("against");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("lightening");  // -1 darker, 0 unchanged, 1 lighter
+
+    const QColor blue(48, 140, 198);
+    add_row("darker under white text", blue, QColor(Qt::white), 7.0, -1);
+    add_row("lighter on a dark window", blue, QColor(40, 40, 40), 7.0, 1);
+    add_row("kept when it stands out", QColor(32, 94, 132), QColor(Qt::white), 4.5, 0);
+    add_row("black when no colour reaches it", QColor(Qt::gray), QColor(Qt::white), 22.0, -1);
+}
+
+void ReadabilityTest::contrasting_colour() {
+    QFETCH(QColor, colour);
+    QFETCH(QColor, against);
+    QFETCH(double, ratio);
+    QFETCH(int, lightening);
+
+    const QColor result = contrasting(colour, against, ratio);
+    const bool at_the_end = result == QColor(Qt::black) || result == QColor(Qt::white);
+    QVERIFY(::contrast_ratio(result, against) >= ratio || at_the_end);
+    const int change = result.lightness() - colour.lightness();
+    QCOMPARE((change > 0) - (change < 0), lightening);
+    if (!at_the_end)
+        QVERIFY(qAbs(result.hslHue() - colour.hslHue()) <= 1);
+}
+
+void ReadabilityTest::open_list_highlight_data() {
+    QTest::addColumn<QString>("editor_button");
+    QTest::addColumn<QString>("list");
+
+    add_row("state", "", "state");
+    add_row("current status", "c_lab_btn_1", "c_status");
+    add_row("previous status", "p_lab_btn_1", "p_status");
+}
+
+void ReadabilityTest::open_list_highlight() {
+    QFETCH(QString, editor_button);
+    QFETCH(QString, list);
+
+    on_window(*session_.window, editor_button, [&](QWidget& window) {
+        auto* combo = child<QComboBox>(window, list);
+        combo->setFocus();
+        combo->showPopup();
+        QAbstractItemView* entries = combo->view();
+        QTRY_VERIFY(entries->isVisible());
+        QTest::keyClick(entries, Qt::Key_Down);
+        QCOMPARE(entries->currentIndex().row(), combo->currentIndex() + 1);
+        const QImage row =
+            entries->viewport()->grab(entries->visualRect(entries->currentIndex())).toImage();
+        combo->hidePopup();
+        const double contrast = strongest_contrast(row);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    });
+}
+QTEST_MAIN(ReadabilityTest)
+#include "readability_test.moc"
