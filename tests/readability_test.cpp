@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -54,6 +56,30 @@ double strongest_contrast(const QImage& image) {
     return strongest;
 }
 
+QStyleOptionSpinBox step_buttons_option(const QAbstractSpinBox& field) {
+    QStyleOptionSpinBox option;
+    option.initFrom(&field);
+    option.subControls = QStyle::SC_All;
+    option.frame = field.hasFrame();
+    option.buttonSymbols = field.buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return option;
+}
+
+int pixels_near(const QImage& image, const QRect& area, const QColor& colour) {
+    int near = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = QColor::fromRgb(image.pixel(x, y));
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                    qAbs(pixel.blue() - colour.blue()) <
+                96)
+                ++near;
+        }
+    }
+    return near;
+}
+
 }  // namespace
 
 class ReadabilityTest : public QObject {
@@ -70,6 +96,8 @@ private slots:
     void contrasting_colour();
     void open_list_highlight_data();
     void open_list_highlight();
+    void step_buttons_show_arrows_data();
+    void step_buttons_show_arrows();
 
 private:
     WindowSession session_;
@@ -159,5 +187,39 @@ void ReadabilityTest::open_list_highlight() {
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     });
 }
+
+void ReadabilityTest::step_buttons_show_arrows_data() {
+    QTest::addColumn<QString>("editor_button");
+    QTest::addColumn<QString>("field");
+
+    add_row("current: beginning date", "c_lab_btn_1", "c_begin_date");
+    add_row("previous: beginning date", "p_lab_btn_1", "p_begin_date");
+    add_row("previous: ending date", "p_lab_btn_1", "p_end_date");
+}
+
+void ReadabilityTest::step_buttons_show_arrows() {
+    QFETCH(QString, editor_button);
+    QFETCH(QString, field);
+
+    on_window(*session_.window, editor_button, [&](QWidget& editor) {
+        auto* date = child<QDateEdit>(editor, field);
+        const QStyleOptionSpinBox option = step_buttons_option(*date);
+        const QImage image = date->grab().toImage();
+        const QColor arrow = date->palette().color(QPalette::ButtonText);
+        const std::pair<QStyle::SubControl, int> buttons[] = {{QStyle::SC_SpinBoxUp, 1},
+                                                              {QStyle::SC_SpinBoxDown, -1}};
+        for (const auto& [button, step] : buttons) {
+            const QRect area =
+                date->style()->subControlRect(QStyle::CC_SpinBox, &option, button, date);
+            QVERIFY2(pixels_near(image, area.adjusted(2, 2, -2, -2), arrow) > 0,
+                     button == QStyle::SC_SpinBoxUp ? "no up arrow" : "no down arrow");
+            // The buttons still step the date.
+            const QDate before = date->date();
+            QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, area.center());
+            QVERIFY(before.daysTo(date->date()) * step > 0);
+        }
+    });
+}
+
 QTEST_MAIN(ReadabilityTest)
 #include "readability_test.moc"
