@@ -1,5 +1,6 @@
 #include "app/drawing_aids.h"
 
+#include "app/focus_mark.h"
 #include "app/readable_highlight.h"
 #include "app/step_arrows.h"
 
@@ -11,4 +12,5 @@ void install_drawing_aids(QWidget& window) {
         use_readable_highlight(*combo);
     for (QAbstractSpinBox* field : window.findChildren<QAbstractSpinBox*>())
         draw_step_arrows(*field);
+    new FocusMark(window);
 }

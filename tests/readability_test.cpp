@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QStyleOptionSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -56,6 +58,16 @@ double strongest_contrast(const QImage& image) {
     return strongest;
 }
 
+// The window's pixels in a band of four pixels around the widget, with the widget itself blanked
+// out, so that only what is drawn around it counts, not its blinking cursor.
+QImage surroundings(QWidget& window, const QWidget& widget) {
+    const QRect own(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    const QRect band = own.adjusted(-4, -4, 4, 4);
+    QImage image = window.grab(band).toImage();
+    QPainter(&image).fillRect(QRect(own.topLeft() - band.topLeft(), own.size()), Qt::black);
+    return image;
+}
+
 QStyleOptionSpinBox step_buttons_option(const QAbstractSpinBox& field) {
     QStyleOptionSpinBox option;
     option.initFrom(&field);
@@ -96,6 +108,8 @@ private slots:
     void contrasting_colour();
     void open_list_highlight_data();
     void open_list_highlight();
+    void focus_is_marked_data();
+    void focus_is_marked();
     void step_buttons_show_arrows_data();
     void step_buttons_show_arrows();
 
@@ -185,6 +199,56 @@ void ReadabilityTest::open_list_highlight() {
         combo->hidePopup();
         const double contrast = strongest_contrast(row);
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    });
+}
+
+void ReadabilityTest::focus_is_marked_data() {
+    QTest::addColumn<QString>("editor_button");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("widget");
+
+    // Where the focus is when the window opens, so this row sees the mark drawn at start.
+    add_row("tab bar", "", 0, "tabWidget");
+    add_row("mandatory line", "", 0, "first_name");
+    add_row("mandatory list", "", 0, "state");
+    add_row("recommended line", "", 0, "email");
+    add_row("optional line", "", 0, "phone");
+    add_row("optional text", "", 0, "comments_contact");
+    add_row("current lab button", "", 3, "c_lab_btn_1");
+    add_row("previous lab button", "", 4, "p_lab_btn_6");
+    add_row("generate button", "", 0, "buttonBox");
+    add_row("current: mandatory line", "c_lab_btn_1", 0, "c_lab_acronym");
+    add_row("current: recommended list", "c_lab_btn_1", 0, "c_status");
+    add_row("current: mandatory date", "c_lab_btn_1", 0, "c_begin_date");
+    add_row("current: optional text", "c_lab_btn_1", 0, "c_lab_comment");
+    add_row("current: save button", "c_lab_btn_1", 0, "buttonBox");
+    add_row("previous: mandatory line", "p_lab_btn_1", 0, "p_lab_acronym");
+    add_row("previous: recommended list", "p_lab_btn_1", 0, "p_status");
+    add_row("previous: ending date", "p_lab_btn_1", 0, "p_end_date");
+    add_row("previous: optional text", "p_lab_btn_1", 0, "p_lab_comment");
+    add_row("previous: clear button", "p_lab_btn_1", 0, "clear_btn");
+}
+
+void ReadabilityTest::focus_is_marked() {
+    QFETCH(QString, editor_button);
+    QFETCH(int, tab);
+    QFETCH(QString, widget);
+
+    child<QTabWidget>(*session_.window, "tabWidget")->setCurrentIndex(tab);
+    on_window(*session_.window, editor_button, [&](QWidget& window) {
+        QWidget* target = widget_named(window, widget);
+        // The tab widget hands its focus to its tab bar.
+        if (target->focusProxy() != nullptr)
+            target = target->focusProxy();
+        const QRect place = target->geometry();
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        const QImage focused = surroundings(window, *target);
+        target->clearFocus();
+        QVERIFY(!target->hasFocus());
+        const QImage unfocused = surroundings(window, *target);
+        QVERIFY(focused != unfocused);
+        QCOMPARE(target->geometry(), place);
     });
 }
 
