@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
+#include "app/accessible_texts.h"
 #include "app/drawing_aids.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/one_line_fields.h"
 #include "app/typed_text.h"
 #include "build_settings.h"
 #include "document/file_writer.h"
@@ -15,8 +17,26 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+
+// One key then removes it: the characters XML cannot carry are invisible in the field.
+void select_character(QWidget* field, int position) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setSelection(position, 1);
+    } else if (auto* edit = qobject_cast<QTextEdit*>(field)) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+}
+
+}  // namespace
 
 XMLTemplateExperimentalist::XMLTemplateExperimentalist()
     : QMainWindow(nullptr),
@@ -31,10 +51,13 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist()
     previous_lab_buttons_ = {ui.p_lab_btn_1, ui.p_lab_btn_2, ui.p_lab_btn_3,
                              ui.p_lab_btn_4, ui.p_lab_btn_5, ui.p_lab_btn_6};
     setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
+    for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
+        keep_on_one_line(field);
     apply_styles();
     install_drawing_aids(*this);
     create_help_menu();
     connect_buttons();
+    set_accessible_texts(*this);
 }
 
 void XMLTemplateExperimentalist::apply_styles() {
@@ -159,9 +182,13 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     return nullptr;
 }
 
-void XMLTemplateExperimentalist::show_field(const FormField& field) {
+void XMLTemplateExperimentalist::show_field(const FormField& field,
+                                            std::optional<int> character_position) {
     ui.tabWidget->setCurrentIndex(form_tab(field));
-    widget_of(field)->setFocus();
+    QWidget* widget = widget_of(field);
+    widget->setFocus();
+    if (character_position)
+        select_character(widget, *character_position);
 }
 
 void XMLTemplateExperimentalist::fill_XML() {
@@ -170,7 +197,7 @@ void XMLTemplateExperimentalist::fill_XML() {
         generate_checks(form, labs_current_data_array, labs_previous_data_array);
     if (checks.refusal) {
         dialog_critical(checks.refusal->message);
-        show_field(checks.refusal->field);
+        show_field(checks.refusal->field, checks.refusal->character_position);
         return;
     }
     for (const CheckQuestion& question : checks.questions) {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -38,7 +39,8 @@ private:
     void open_current_lab(int number);
     void open_previous_lab(int number);
     PersonForm read_form() const;
-    void show_field(const FormField& field);
+    // Takes the user to the field; a character position there is selected.
+    void show_field(const FormField& field, std::optional<int> character_position = {});
     QWidget* widget_of(const FormField& field) const;
 
     Ui_MainWindow ui;

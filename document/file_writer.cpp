@@ -1,5 +1,6 @@
 #include "document/file_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -22,7 +23,7 @@ std::optional<QString> write_file(const QString& path, const QByteArray& bytes) 
     file.setDirectWriteFallback(false);
     const auto failure = [&] {
         return QStringLiteral("The XML could not be saved to \"%1\": %2.")
-            .arg(path, reason_of(file));
+            .arg(QDir::toNativeSeparators(path), reason_of(file));
     };
     // An uncommitted QSaveFile removes its temporary file when it goes out of scope.
     if (!file.open(QIODevice::WriteOnly))

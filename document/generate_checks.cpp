@@ -9,25 +9,30 @@ struct WrittenText {
     FormField field;
     QString label;
     QString text;  // as it goes into the document
+    int start;     // of that text in the text as typed
 };
+
+WrittenText trimmed(FormField field, const QString& label, const QString& typed) {
+    return {field, label, trim_white_space(typed), leading_white_space_length(typed)};
+}
+
+WrittenText as_typed(FormField field, const QString& label, const QString& typed) {
+    return {field, label, typed, 0};
+}
 
 std::vector<WrittenText> written_person_texts(const PersonForm& form) {
     std::vector<WrittenText> texts = {
-        {{FormField::first_name}, QStringLiteral("First name"), trim_white_space(form.first_name)},
-        {{FormField::family_name},
-         QStringLiteral("Family name"),
-         trim_white_space(form.family_name)},
-        {{FormField::email}, QStringLiteral("Email"), trim_white_space(form.email)},
-        {{FormField::phone}, QStringLiteral("Phone"), trim_white_space(form.phone)},
-        {{FormField::comments}, QStringLiteral("Any additional information"), form.comments},
-        {{FormField::orcid}, QStringLiteral("ORCID identifier"), trim_white_space(form.orcid)},
-        {{FormField::isni}, QStringLiteral("ISNI"), trim_white_space(form.isni)},
-        {{FormField::researcher_id},
-         QStringLiteral("Researcher ID"),
-         trim_white_space(form.researcher_id)},
-        {{FormField::scopus_author_id},
-         QStringLiteral("Scopus Author ID"),
-         trim_white_space(form.scopus_author_id)},
+        trimmed({FormField::first_name}, QStringLiteral("First name"), form.first_name),
+        trimmed({FormField::family_name}, QStringLiteral("Family name"), form.family_name),
+        trimmed({FormField::email}, QStringLiteral("Email"), form.email),
+        trimmed({FormField::phone}, QStringLiteral("Phone"), form.phone),
+        as_typed({FormField::comments}, QStringLiteral("Any additional information"),
+                 form.comments),
+        trimmed({FormField::orcid}, QStringLiteral("ORCID identifier"), form.orcid),
+        trimmed({FormField::isni}, QStringLiteral("ISNI"), form.isni),
+        trimmed({FormField::researcher_id}, QStringLiteral("Researcher ID"), form.researcher_id),
+        trimmed({FormField::scopus_author_id}, QStringLiteral("Scopus Author ID"),
+                form.scopus_author_id),
     };
     for (int number = 1; number <= int(form.links.size()); ++number) {
         const WebLink& link = form.links[number - 1];
@@ -35,8 +40,9 @@ std::vector<WrittenText> written_person_texts(const PersonForm& form) {
             continue;
         const QString group = QStringLiteral("Web link %1 ").arg(number);
         texts.push_back(
-            {{FormField::link_name, number}, group + QStringLiteral("name"), link.name});
-        texts.push_back({{FormField::link_url, number}, group + QStringLiteral("URL"), link.url});
+            as_typed({FormField::link_name, number}, group + QStringLiteral("name"), link.name));
+        texts.push_back(
+            as_typed({FormField::link_url, number}, group + QStringLiteral("URL"), link.url));
     }
     return texts;
 }
@@ -54,9 +60,10 @@ void add_lab_texts(std::vector<WrittenText>& texts, const Table& table, FormFiel
             continue;
         const auto& record = table.read(number);
         const QString slot = button_text(number) + QStringLiteral(": ");
-        texts.push_back({{kind, number}, slot + QStringLiteral("Lab Acronym"), record.acronym});
         texts.push_back(
-            {{kind, number}, slot + QStringLiteral("Additional information"), record.comments});
+            as_typed({kind, number}, slot + QStringLiteral("Lab Acronym"), record.acronym));
+        texts.push_back(as_typed({kind, number}, slot + QStringLiteral("Additional information"),
+                                 record.comments));
     }
 }
 
@@ -68,13 +75,14 @@ std::optional<CheckRefusal> unwritable_text(const PersonForm& form, const Curren
                   [](int number) { return QStringLiteral("Previous Lab %1").arg(number); });
     for (const WrittenText& written : texts) {
         if (const auto character = first_unwritable_character(written.text)) {
-            const QString code =
-                QStringLiteral("U+%1").arg(uint(*character), 4, 16, QLatin1Char('0')).toUpper();
+            const QString code = QStringLiteral("U+%1")
+                                     .arg(uint(character->code_point), 4, 16, QLatin1Char('0'))
+                                     .toUpper();
             return CheckRefusal{
                 written.label + QStringLiteral(" holds a character that cannot be written "
                                                "to XML (%1). Please remove it.")
                                     .arg(code),
-                written.field};
+                written.field, written.start + character->position};
         }
     }
     return std::nullopt;

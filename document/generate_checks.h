@@ -9,6 +9,8 @@
 struct CheckRefusal {
     QString message;
     FormField field;
+    // Where the refused character stands in the text as typed, so that the user can find it.
+    std::optional<int> character_position;
 };
 
 struct CheckQuestion {

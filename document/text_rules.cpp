@@ -92,13 +92,18 @@ QString initials(const QString& name) {
 }  // namespace
 
 QString trim_white_space(const QString& text) {
-    int begin = 0;
+    const int begin = leading_white_space_length(text);
     int end = text.size();
-    while (begin < end && is_white_space(text.at(begin)))
-        ++begin;
     while (end > begin && is_white_space(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
+}
+
+int leading_white_space_length(const QString& text) {
+    int length = 0;
+    while (length < text.size() && is_white_space(text.at(length)))
+        ++length;
+    return length;
 }
 
 QString special_characters_replace(const QString& text) {
@@ -132,14 +137,14 @@ QString laboratory_uid(const QString& acronym) {
     return QStringLiteral("LAB_") + special_characters_replace(acronym);
 }
 
-std::optional<char32_t> first_unwritable_character(const QString& text) {
+std::optional<UnwritableCharacter> first_unwritable_character(const QString& text) {
     for (int i = 0; i < text.size(); i += code_point_length(text, i)) {
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
         const bool unpaired_surrogate = c.isSurrogate() && code_point_length(text, i) == 1;
         const bool forbidden_control = u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
         if (unpaired_surrogate || forbidden_control || u == 0xFFFE || u == 0xFFFF)
-            return u;
+            return UnwritableCharacter{u, i};
     }
     return std::nullopt;
 }

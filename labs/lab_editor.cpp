@@ -1,8 +1,10 @@
 #include "labs/lab_editor.h"
 
+#include "app/accessible_texts.h"
 #include "app/drawing_aids.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
+#include "app/one_line_fields.h"
 #include "app/typed_text.h"
 #include "document/text_rules.h"
 #include "labs/lab_records.h"
@@ -16,17 +18,17 @@
 namespace {
 
 QDate unset_date() {
-    return QDate::fromString(unset_lab_date, lab_date_format);
+    return lab_date(unset_lab_date);
 }
 
 void prepare_date(QDateEdit* field, const std::optional<QString>& stored) {
     apply_importance_style(field, Importance::mandatory);
     field->setDisplayFormat(lab_date_format);
-    field->setDate(stored ? QDate::fromString(*stored, lab_date_format) : unset_date());
+    field->setDate(stored ? lab_date(*stored) : unset_date());
 }
 
 bool is_unset(const QDateEdit* field) {
-    return field->date().toString(lab_date_format) == unset_lab_date;
+    return lab_date_text(field->date()) == unset_lab_date;
 }
 
 }  // namespace
@@ -37,8 +39,10 @@ void LabEditor::show_record(const QString& title, const LabEditorFields& fields,
                             const std::optional<LabFormValues>& stored) {
     fields_ = fields;
     setWindowTitle(title);
+    set_accessible_texts(*this);
 
     apply_importance_style(fields.acronym, Importance::mandatory);
+    keep_on_one_line(fields.acronym);
     if (stored)
         fields.acronym->setText(stored->acronym);
 
@@ -95,9 +99,9 @@ std::optional<LabFormValues> LabEditor::checked_values() {
     values.acronym = fields_.acronym->text();
     values.status_index = fields_.status->currentIndex();
     values.status_text = fields_.status->currentText();
-    values.begin_date = fields_.begin_date->date().toString(lab_date_format);
+    values.begin_date = lab_date_text(fields_.begin_date->date());
     if (fields_.end_date != nullptr)
-        values.end_date = fields_.end_date->date().toString(lab_date_format);
+        values.end_date = lab_date_text(fields_.end_date->date());
     values.comments = typed_plain_text(*fields_.comment);
     return values;
 }

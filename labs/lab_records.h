@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDate;
+
 // The status entries both editors offer, in their order; index 0 means no status was given.
 inline const QStringList lab_status_entries = {QStringLiteral("no status"),
                                                QStringLiteral("researcher"),
@@ -15,6 +17,10 @@ inline const QStringList lab_status_entries = {QStringLiteral("no status"),
 // Dates are held as "yyyy-MM-dd" text; 1900-01-01 means that no date was chosen.
 inline const QString lab_date_format = QStringLiteral("yyyy-MM-dd");
 inline const QString unset_lab_date = QStringLiteral("1900-01-01");
+
+// The stored text of a date, and the date of a stored text, in ASCII digits on every machine.
+QString lab_date_text(const QDate& date);
+QDate lab_date(const QString& text);
 
 struct CurrentLabRecord {
     QString acronym;  // as typed, blanks included

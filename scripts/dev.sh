@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev \
-    libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils
+    libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils ninja-build
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs"
@@ -34,6 +34,16 @@ bounded_fuzz_run() {
         sed 's/.*: */fuzz executions: /' || true
 }
 
+other_generator_builds() {
+    # Visual Studio's kind of build: one folder, a folder of outputs per configuration.
+    cmake -S "$root" -B "$root/build-multi" -G "Ninja Multi-Config" -DORVANE_BUILD_BENCH=OFF \
+        >/dev/null
+    cmake --build "$root/build-multi" --config Release --parallel "$jobs"
+    # The program alone must configure without the test tools.
+    cmake -S "$root" -B "$root/build-no-tests" -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
+        >/dev/null
+}
+
 case "$mode" in
 build) ;;
 run)
@@ -41,6 +51,8 @@ run)
     ;;
 test)
     export QT_QPA_PLATFORM=offscreen
+    other_generator_builds
+
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON \
         -DORVANE_BUILD_BENCH=OFF >/dev/null
     cmake --build "$root/build-asan" --parallel "$jobs"

@@ -1,4 +1,5 @@
 #include "document/file_writer.h"
+#include "held_file.h"
 #include "qt_printers.h"
 #include "small_disk.h"
 
@@ -50,6 +51,56 @@ TEST(FileWriter, BytesAreWrittenUntranslated) {
     EXPECT_EQ(read_all(path), bytes);
 }
 
+TEST(FileWriter, NamesAndFoldersInAnyScript) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Документы")));
+    const QString path = folder.filePath(QStringLiteral("Документы/Zoë Durand.xml"));
+    ASSERT_EQ(write_file(path, "first\n"), std::nullopt);
+    ASSERT_EQ(write_file(path, "second\n"), std::nullopt);
+    EXPECT_EQ(read_all(path), "second\n");
+    EXPECT_EQ(entries(folder.filePath(QStringLiteral("Документы"))),
+              QStringList{QStringLiteral("Zoë Durand.xml")});
+}
+
+TEST(FileWriter, FileHeldOpenElsewhereIsKeptAndSavesOnceLetGo) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("EXPER_Ana_Smith.xml"));
+    write_plain(path, "old content");
+    HeldFile holder(path);
+    if (!holder.held())
+        GTEST_SKIP() << qPrintable(holder.refusal());
+
+    const std::optional<QString> failure = write_file(path, "new content");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("The XML could not be saved to \"%1\": ")
+                                        .arg(QDir::toNativeSeparators(path))))
+        << failure->toStdString();
+    EXPECT_EQ(read_all(path), "old content");
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("EXPER_Ana_Smith.xml")});
+
+    holder.let_go();
+    EXPECT_EQ(write_file(path, "new content"), std::nullopt);
+    EXPECT_EQ(read_all(path), "new content");
+}
+
+TEST(FileWriter, ReadOnlyFileIsKept) {
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "only Windows refuses to replace a read-only file in a writable folder";
+#endif
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("EXPER_Ana_Smith.xml"));
+    write_plain(path, "old content");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+
+    const std::optional<QString> failure = write_file(path, "new content");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(QDir::toNativeSeparators(path))) << failure->toStdString();
+    EXPECT_EQ(read_all(path), "old content");
+    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("EXPER_Ana_Smith.xml")});
+    // Lets the folder be removed.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 struct FailureCase {
     const char* name;
     const char* target;  // below the folder; "plain" is a regular file, "folder" a directory
@@ -65,7 +116,8 @@ TEST_P(FailedSave, ReportsTheFileAndLeavesNothingBehind) {
 
     const std::optional<QString> failure = write_file(path, "new content");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
+    // On Windows the path is spelt with backslashes, as the user knows it.
+    EXPECT_TRUE(failure->contains(QDir::toNativeSeparators(path))) << failure->toStdString();
     EXPECT_EQ(read_all(folder.filePath("plain")), "old content");
     EXPECT_EQ(entries(folder.path()), QStringList({"folder", "plain"}));
     EXPECT_TRUE(entries(folder.filePath("folder")).isEmpty());
@@ -109,7 +161,7 @@ TEST_P(FullDisk, FailedWriteKeepsTheEarlierFileAndSaysWhy) {
     EXPECT_EQ(write_file(target, QByteArray(GetParam().new_bytes, 'n')),
               QStringLiteral("The XML could not be saved to \"%1\": only part of the file could "
                              "be written, the disk may be full.")
-                  .arg(target));
+                  .arg(QDir::toNativeSeparators(target)));
     EXPECT_EQ(read_all(target), earlier);
     EXPECT_EQ(entries(folder_.path()), QStringList({"EXPER_Ana_Smith.xml", "filler"}));
 

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "document/generation.h"
+#include "held_file.h"
 #include "labs/lab_slots.h"
 #include "small_disk.h"
 #include "window_test_support.h"
@@ -145,9 +146,13 @@ private slots:
     void questions_data();
     void questions();
     void full_disk_keeps_the_old_file_and_a_retry_succeeds();
+    void held_file_keeps_the_old_file_and_a_retry_succeeds();
     void comments_reach_the_file_as_typed();
     void single_current_lab_in_slot_3_passes();
     void same_form_twice_gives_identical_files();
+    void pasted_line_breaks_stay_out_of_the_file();
+    void refusal_selects_the_character_data();
+    void refusal_selects_the_character();
 
 private:
     QString path(const QString& name) const { return folder_->filePath(name); }
@@ -348,7 +353,8 @@ void GenerateActionTest::failed_save() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
     QCOMPARE(boxes.first()->icon(), QMessageBox::Critical);
-    QVERIFY2(boxes.first()->text().contains(target), qPrintable(boxes.first()->text()));
+    QVERIFY2(boxes.first()->text().contains(QDir::toNativeSeparators(target)),
+             qPrintable(boxes.first()->text()));
     QCOMPARE(saved_box.shown(), 0);
     QCOMPARE(file_bytes(old_file), old_bytes);
     const QString left = target_is_folder ? "EXPER_Ana_Smith.xml" : "notes";
@@ -519,7 +525,8 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     const QList<QMessageBox*> boxes = open_boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
-    QVERIFY2(boxes.first()->text().contains(target), qPrintable(boxes.first()->text()));
+    QVERIFY2(boxes.first()->text().contains(QDir::toNativeSeparators(target)),
+             qPrintable(boxes.first()->text()));
     QCOMPARE(saved_box.shown(), 0);
     QCOMPARE(file_bytes(target), old_bytes);
     QCOMPARE(folder_entries(small_disk.path()), QStringList{"EXPER_Ana_Smith.xml"});
@@ -531,6 +538,37 @@ void GenerateActionTest::full_disk_keeps_the_old_file_and_a_retry_succeeds() {
     values.emplace_back("comments_contact", long_comment);
     QVERIFY(generate(*session_.window, path("retry.xml")).dialog_opened);
     QCOMPARE(file_bytes(path("retry.xml")), expected_bytes(values));
+    QCOMPARE(saved_box.shown(), 1);
+}
+
+// Another program holds the earlier file open, as an editor or a viewer on Windows may.
+void GenerateActionTest::held_file_keeps_the_old_file_and_a_retry_succeeds() {
+    type_form(*session_.window, complete_person);
+    store_current_lab(1);
+    const QString target = path("EXPER_Ana_Smith.xml");
+    const QByteArray old_bytes = "<old>kept as it was</old>\n";
+    write_bytes(target, old_bytes);
+    HeldFile holder(target);
+    if (!holder.held())
+        QSKIP(qPrintable(holder.refusal()));
+
+    const BoxShownProbe saved_box("The XML was saved!", [] {});
+    QVERIFY(generate(*session_.window, target).dialog_opened);
+    const QList<QMessageBox*> boxes = open_boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Error!"));
+    QVERIFY2(
+        boxes.first()->text().startsWith(QStringLiteral("The XML could not be saved to \"%1\": ")
+                                             .arg(QDir::toNativeSeparators(target))),
+        qPrintable(boxes.first()->text()));
+    QCOMPARE(saved_box.shown(), 0);
+    QCOMPARE(file_bytes(target), old_bytes);
+    QCOMPARE(folder_entries(folder_->path()), QStringList{"EXPER_Ana_Smith.xml"});
+
+    close_open_boxes();
+    holder.let_go();
+    QVERIFY(generate(*session_.window, target).dialog_opened);
+    QCOMPARE(file_bytes(target), expected_bytes(complete_person));
     QCOMPARE(saved_box.shown(), 1);
 }
 
@@ -579,6 +617,86 @@ void GenerateActionTest::same_form_twice_gives_identical_files() {
     const QByteArray first = file_bytes(path("first.xml"));
     QVERIFY(!first.isEmpty());
     QCOMPARE(file_bytes(path("second.xml")), first);
+}
+
+// The user sees blanks where the pasted text had line breaks, and the file holds the same.
+void GenerateActionTest::pasted_line_breaks_stay_out_of_the_file() {
+    type_form(*session_.window, complete_person);
+    const FieldValues pasted = {{"first_name", "Zoë\nDurand"},
+                                {"phone", "+33 1\r\n23"},
+                                {"link_name_2", "Page\u2028two"},
+                                {"link_url_2", "https://example.org/\n"},
+                                {"comments_contact", "one\ntwo"}};
+    for (const auto& [name, text] : pasted) {
+        QWidget* field = widget_named(*session_.window, name);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->clear();
+        paste_text(field, text);
+    }
+    QVERIFY(work_editor(*session_.window, "c_lab_btn_1", [](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, {{}, 1, QDate(2015, 9, 1), {}, {}});
+        paste_text(widgets.acronym, QStringLiteral("LPS\r\nOrsay"));
+        widgets.save->click();
+    }));
+
+    QVERIFY(generate(*session_.window, path("pasted.xml")).dialog_opened);
+    const QByteArray bytes = file_bytes(path("pasted.xml"));
+    QVERIFY2(bytes.contains("<uid>EXPER_Zoe-durand_Smith<!--"), bytes);
+    QVERIFY2(bytes.contains("<first_name><![CDATA[Zoë Durand]]></first_name>"), bytes);
+    QVERIFY2(bytes.contains("<phone>+33 1 23</phone>"), bytes);
+    QVERIFY2(bytes.contains("<name>Page two</name>"), bytes);
+    QVERIFY2(bytes.contains("<url><![CDATA[https://example.org/ ]]></url>"), bytes);
+    QVERIFY2(bytes.contains("<uid>LAB_LPS Orsay<!--"), bytes);
+    QVERIFY2(bytes.contains("<comments>one\ntwo</comments>"), bytes);
+}
+
+void GenerateActionTest::refusal_selects_the_character_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("tab");
+
+    add_row("one-line field written as typed", "link_url_1", " https://a\u0001b", "\u0001", 10, 2);
+    // The vertical tab and form feed at the ends are trimmed away, so only the inner one counts.
+    add_row("trimmed field", "first_name", "\u000B Ana\u000C\u0002 \u000C", "\u000C", 5, 0);
+    add_row("multi-line field", "comments_contact", "first line\nsecond\uFFFFline", "\uFFFF", 17,
+            0);
+}
+
+void GenerateActionTest::refusal_selects_the_character() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    QFETCH(int, position);
+    QFETCH(int, tab);
+
+    type_form(*session_.window, complete_person);
+    type_form(*session_.window, {{"link_name_1", "Page"}});
+    QWidget* widget = widget_named(*session_.window, field);
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->clear();
+    paste_text(widget, text);
+    store_current_lab(1);
+    leave_tab_and_focus();
+
+    QVERIFY(!generate(*session_.window, path("never.xml")).dialog_opened);
+    QCOMPARE(open_boxes().size(), 1);
+    QCOMPARE(child<QTabWidget>(*session_.window, "tabWidget")->currentIndex(), tab);
+    QCOMPARE(session_.window->focusWidget(), widget);
+    int start = -1;
+    QString selected;
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        start = line->selectionStart();
+        selected = line->selectedText();
+    } else {
+        const QTextCursor cursor = qobject_cast<QTextEdit*>(widget)->textCursor();
+        start = cursor.selectionStart();
+        selected = cursor.selectedText();
+    }
+    QCOMPARE(selected, refused);
+    QCOMPARE(start, position);
 }
 
 QTEST_MAIN(GenerateActionTest)

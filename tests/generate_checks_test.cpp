@@ -259,6 +259,44 @@ INSTANTIATE_TEST_SUITE_P(
                               {FormField::link_name, 3}}),
     [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
+struct PlaceCase {
+    const char* name;
+    std::function<void(PersonForm&, CurrentLabTable&)> put;
+    int position;  // of the refused character in the text as typed
+};
+
+class RefusedCharacter : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(RefusedCharacter, StandsWhereTheUserTypedIt) {
+    PersonForm form = complete_form();
+    CurrentLabTable current;
+    current.store(1, current_lab());
+    GetParam().put(form, current);
+
+    const GenerateChecks checks = generate_checks(form, current, PreviousLabTable());
+    ASSERT_TRUE(checks.refusal.has_value());
+    EXPECT_EQ(checks.refusal->character_position, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedCharacter,
+    testing::Values(
+        PlaceCase{"trimmed_field_counts_the_blanks_before_it",
+                  [](PersonForm& f, CurrentLabTable&) { f.orcid = QString("\u3000 0\x01"); }, 3},
+        PlaceCase{"line_breaks_count_in_a_multi_line_field",
+                  [](PersonForm& f, CurrentLabTable&) { f.comments = QString("a\n\nb\x01"); }, 4},
+        PlaceCase{"link_written_as_typed",
+                  [](PersonForm& f, CurrentLabTable&) {
+                      f.links[0] = {"  page\x01", "https://example.org"};
+                  },
+                  6},
+        PlaceCase{"laboratory_text",
+                  [](PersonForm&, CurrentLabTable& c) {
+                      c.store(2, {" L\uFFFF", 1, "researcher", "2010-01-01", ""});
+                  },
+                  2}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
 TEST(FormTab, FieldsLeadToTheirTabs) {
     EXPECT_EQ(form_tab({FormField::first_name}), 0);
     EXPECT_EQ(form_tab({FormField::email}), 0);

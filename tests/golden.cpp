@@ -2,14 +2,24 @@
 
 #include <QFile>
 
+namespace {
+
+QString golden_path(const QString& name) {
+    return QStringLiteral(GOLDEN_DIR "/") + name;
+}
+
+}  // namespace
+
 QByteArray golden_bytes(const QString& name, const QByteArray& actual) {
-    QFile file(QStringLiteral(GOLDEN_DIR "/") + name);
-    if (qEnvironmentVariableIntValue("ORVANE_UPDATE_GOLDEN") == 1 &&
-        file.open(QIODevice::WriteOnly)) {
-        file.write(actual);
-        file.close();
+    if (qEnvironmentVariableIntValue("ORVANE_UPDATE_GOLDEN") == 1) {
+        QFile file(golden_path(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(actual);
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return golden_bytes(name);
+}
+
+QByteArray golden_bytes(const QString& name) {
+    QFile file(golden_path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -126,6 +126,8 @@ private slots:
     void enter_key_data();
     void enter_key();
     void main_window_ignores_clicks_while_editor_open();
+    void acronym_holds_one_line_data();
+    void acronym_holds_one_line();
 
 private:
     WindowSession session_;
@@ -599,6 +601,38 @@ void LabEditorTest::main_window_ignores_clicks_while_editor_open() {
     }));
     QVERIFY(!second_opened);
     QVERIFY(filled_slots().isEmpty());
+}
+
+void LabEditorTest::acronym_holds_one_line_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("acronym");
+
+    add_row("current, pasted", "c_lab_btn_1", false, "LPS\nOrsay", "LPS Orsay");
+    add_row("previous, dropped", "p_lab_btn_2", true, "\r\nIRFU\u2028", " IRFU ");
+}
+
+void LabEditorTest::acronym_holds_one_line() {
+    QFETCH(QString, button);
+    QFETCH(bool, dropped);
+    QFETCH(QString, text);
+    QFETCH(QString, acronym);
+
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, {{}, 1, QDate(2012, 6, 1), QDate(2013, 6, 1), "one\ntwo"});
+        if (dropped)
+            drop_text(widgets.acronym, text);
+        else
+            paste_text(widgets.acronym, text);
+        QCOMPARE(widgets.acronym->text(), acronym);
+        widgets.save->click();
+    }));
+    const QStringList record = slot_record(button);
+    QVERIFY(!record.isEmpty());
+    QCOMPARE(record.first(), acronym);
+    QCOMPARE(record.last(), QStringLiteral("one\ntwo"));
 }
 
 QTEST_MAIN(LabEditorTest)

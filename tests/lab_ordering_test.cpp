@@ -84,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateKey, GrowsWithEveryDay) {
     QDate day(1752, 9, 14);
-    int previous_key = date_key(day.toString(lab_date_format));
+    int previous_key = date_key(lab_date_text(day));
     for (day = day.addDays(1); day.year() < 2101; day = day.addDays(1)) {
-        const int key = date_key(day.toString(lab_date_format));
-        ASSERT_GT(key, previous_key) << day.toString(lab_date_format).toStdString();
+        const int key = date_key(lab_date_text(day));
+        ASSERT_GT(key, previous_key) << lab_date_text(day).toStdString();
         previous_key = key;
     }
     EXPECT_GT(date_key("9999-12-31"), date_key("9999-12-30"));

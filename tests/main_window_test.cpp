@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,11 @@ QStringList button_captions(const QWidget& window) {
         captions << child<QPushButton>(window, name)->text();
     return captions;
 }
+
+const QStringList one_line_fields = {"first_name",  "family_name", "email",        "phone",
+                                     "ORCID",       "ISNI",        "ResearcherID", "ScopusAuthorID",
+                                     "link_name_1", "link_url_1",  "link_name_2",  "link_url_2",
+                                     "link_name_3", "link_url_3",  "link_name_4",  "link_url_4"};
 
 QAction* about_action(const QMainWindow& window) {
     const QList<QAction*> menus = window.menuBar()->actions();
@@ -74,6 +80,9 @@ private slots:
     void about_box();
     void comments_overwrite_what_follows_the_cursor();
     void lab_buttons_keep_their_captions();
+    void line_breaks_become_blanks_data();
+    void line_breaks_become_blanks();
+    void every_one_line_field_holds_one_line();
 
 private:
     WindowSession session_;
@@ -306,6 +315,62 @@ void MainWindowTest::lab_buttons_keep_their_captions() {
     }));
     QVERIFY(labs_current_data_array.is_empty(2));
     QCOMPARE(button_captions(*session_.window), captions);
+}
+
+void MainWindowTest::line_breaks_become_blanks_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("way");     // paste, drop or input method
+    QTest::addColumn<QString>("before");  // the cursor stands after its first character
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursor");
+
+    add_row("line feed, pasted", "first_name", "paste", "", "Zoë\nDurand", "Zoë Durand", 10);
+    add_row("CR LF in the middle of a text", "phone", "paste", "+1", "\r\n33\r\n", "+ 33 1", 5);
+    add_row("carriage return", "email", "paste", "", "a\rb", "a b", 3);
+    add_row("line separator", "ORCID", "paste", "", "a\u2028b", "a b", 3);
+    add_row("paragraph separator", "link_name_2", "paste", "", "a\u2029b", "a b", 3);
+    add_row("next line", "link_url_4", "paste", "", "a\u0085b", "a b", 3);
+    add_row("each break of a blank line", "family_name", "paste", "", "a\n\nb", "a  b", 4);
+    add_row("tabs and other characters stay", "ISNI", "paste", "", "a\tb\u000Bc\u00A0d",
+            "a\tb\u000Bc\u00A0d", 7);
+    add_row("dropped", "ScopusAuthorID", "drop", "", "1\r\n2\n", "1 2 ", 4);
+    add_row("committed by an input method", "ResearcherID", "input method", "", "a\nb", "a b", 3);
+}
+
+void MainWindowTest::line_breaks_become_blanks() {
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    QFETCH(int, cursor);
+
+    auto* line = child<QLineEdit>(*session_.window, field);
+    line->setText(before);
+    line->setCursorPosition(before.isEmpty() ? 0 : 1);
+    if (way == QLatin1String("paste")) {
+        paste_text(line, text);
+    } else if (way == QLatin1String("drop")) {
+        drop_text(line, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(line, &commit);
+    }
+    QCOMPARE(line->text(), after);
+    QCOMPARE(line->cursorPosition(), cursor);
+}
+
+void MainWindowTest::every_one_line_field_holds_one_line() {
+    for (const QString& name : one_line_fields) {
+        auto* line = child<QLineEdit>(*session_.window, name);
+        paste_text(line, QStringLiteral("a\nb"));
+        QVERIFY2(line->text() == QLatin1String("a b"), qPrintable(name));
+    }
+    auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
+    paste_text(comments, QStringLiteral("a\nb"));
+    QCOMPARE(comments->toPlainText(), QStringLiteral("a\nb"));
 }
 
 QTEST_MAIN(MainWindowTest)

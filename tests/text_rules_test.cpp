@@ -122,8 +122,10 @@ TEST(TrimWhiteSpace, RemovesEachWhiteSpaceCharacterAtTheEndsOnly) {
         const QString s(QChar{space});
         SCOPED_TRACE(testing::PrintToString(s));
         EXPECT_EQ(trim_white_space(s + s + q(u"a") + s + q(u"b") + s), q(u"a") + s + q(u"b"));
+        EXPECT_EQ(leading_white_space_length(s + s + q(u"a") + s), 2);
     }
     EXPECT_TRUE(trim_white_space(q(white_space)).isEmpty());
+    EXPECT_EQ(leading_white_space_length(q(white_space)), 29);
 }
 
 TEST(TrimWhiteSpace, KeepsOtherInvisibleCharacters) {
@@ -137,7 +139,7 @@ TEST(TrimWhiteSpace, KeepsOtherInvisibleCharacters) {
 
 struct UnwritableCase {
     std::u16string_view text;
-    std::optional<char32_t> first_unwritable;
+    std::optional<UnwritableCharacter> first_unwritable;
 };
 
 const UnwritableCase unwritable_cases[] = {
@@ -145,16 +147,17 @@ const UnwritableCase unwritable_cases[] = {
     {u"tab\tline feed\ncarriage return\r", std::nullopt},
     {u"\x7F\x85\x9F\uFFFD", std::nullopt},
     {u"\U0001F600\U0010FFFF", std::nullopt},
-    {u"a\0b"sv, 0x0000},
-    {u"a\x01\x02", 0x0001},
-    {u"\x1F", 0x001F},
-    {u"x\uFFFE", 0xFFFE},
-    {u"\uFFFF", 0xFFFF},
-    {u"a\xD83Dz", 0xD83D},
-    {u"a\xD83D", 0xD83D},
-    {u"\xDE00z", 0xDE00},
-    {u"\xDE00\xD83D", 0xDE00},
-    {u"\xD800\x01", 0xD800},
+    {u"a\0b"sv, {{0x0000, 1}}},
+    {u"a\x01\x02", {{0x0001, 1}}},
+    {u"\x1F", {{0x001F, 0}}},
+    {u"x\uFFFE", {{0xFFFE, 1}}},
+    {u"\uFFFF", {{0xFFFF, 0}}},
+    {u"a\xD83Dz", {{0xD83D, 1}}},
+    {u"a\xD83D", {{0xD83D, 1}}},
+    {u"\xDE00z", {{0xDE00, 0}}},
+    {u"\xDE00\xD83D", {{0xDE00, 0}}},
+    {u"\xD800\x01", {{0xD800, 0}}},
+    {u"\U0001F600\x0B", {{0x000B, 2}}},  // a pair before it takes two units
 };
 
 TEST(TextRules, FindsFirstCharacterXmlCannotCarry) {

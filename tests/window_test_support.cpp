@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -246,6 +249,18 @@ void paste_text(QWidget* field, const QString& text) {
         edit->paste();
 }
 
+void drop_text(QWidget* field, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint middle = field->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
 void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values) {
     for (const auto& [name, value] : values) {
         QWidget* field = widget_named(window, name);
@@ -286,13 +301,26 @@ EditorWidgets EditorWidgets::of(const QDialog& editor) {
     return widgets;
 }
 
-void fill_editor(const EditorWidgets& widgets, const LabInput& lab) {
+void type_date(QDateEdit* field, const QDate& date) {
+    field->setFocus();
+    // A full section hands the typing on to the next one.
+    field->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(field, QLocale::c().toString(date, QStringLiteral("yyyyMMdd")));
+}
+
+void fill_editor(const EditorWidgets& widgets, const LabInput& lab, DateEntry dates) {
     widgets.acronym->clear();
     type_text(widgets.acronym, lab.acronym);
     widgets.status->setCurrentIndex(lab.status_index);
-    widgets.begin_date->setDate(lab.begin_date);
+    const auto enter = [dates](QDateEdit* field, const QDate& date) {
+        if (dates == DateEntry::typed)
+            type_date(field, date);
+        else
+            field->setDate(date);
+    };
+    enter(widgets.begin_date, lab.begin_date);
     if (widgets.end_date != nullptr)
-        widgets.end_date->setDate(lab.end_date);
+        enter(widgets.end_date, lab.end_date);
     widgets.comment->clear();
     type_text(widgets.comment, lab.comments);
 }
@@ -316,11 +344,11 @@ bool work_editor(const QWidget& window, const QString& button,
     return editor.answered();
 }
 
-bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab) {
+bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab, DateEntry dates) {
     bool saved = false;
     const bool opened = work_editor(window, button, [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
-        fill_editor(widgets, lab);
+        fill_editor(widgets, lab, dates);
         const QuestionScript questions({Answer::yes});
         widgets.save->click();
         saved = !editor.isVisible();

@@ -167,6 +167,8 @@ Widget* child(const QWidget& window, const QString& name) {
 // Key presses carrying the text, one per character; a line break is the Return key.
 void type_text(QWidget* field, const QString& text);
 void paste_text(QWidget* field, const QString& text);
+// Drags the text in from outside and drops it on the middle of the field.
+void drop_text(QWidget* field, const QString& text);
 
 // Empties each named field and types its value into it; a combo box selects the item shown.
 void type_form(const QWidget& window, const std::vector<std::pair<QString, QString>>& values);
@@ -195,7 +197,14 @@ struct LabInput {
     QString comments;
 };
 
-void fill_editor(const EditorWidgets& widgets, const LabInput& lab);
+// Set is quicker and reaches every date of the range; typed goes key by key through the field's
+// own parsing, as the user does: the year, the month, the day.
+enum class DateEntry { set, typed };
+
+void type_date(QDateEdit* field, const QDate& date);
+
+void fill_editor(const EditorWidgets& widgets, const LabInput& lab,
+                 DateEntry dates = DateEntry::set);
 
 // Opens the editor through the main window's button, runs the work on it and, when the work
 // leaves it open, closes it without change; true when the editor opened.
@@ -203,7 +212,8 @@ bool work_editor(const QWidget& window, const QString& button,
                  const std::function<void(QDialog&)>& work);
 
 // Enters the laboratory through the real editor and saves it, saying Yes to an empty status.
-bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab);
+bool enter_lab(const QWidget& window, const QString& button, const LabInput& lab,
+               DateEntry dates = DateEntry::set);
 
 QString proposed_name(const QFileDialog& dialog);
 

@@ -145,14 +145,14 @@ public:
     // A valid date of the editors' range other than the unset one.
     QString date() {
         if (pick(2) == 0)  // a dozen days around a month's end, so equal dates come up often
-            return QDate(2004, 1, 26).addDays(pick(12)).toString(lab_date_format);
+            return lab_date_text(QDate(2004, 1, 26).addDays(pick(12)));
         const int year = 1752 + pick_wide(9999 - 1752 + 1);
         const int month = 1 + pick(12);
         QDate day(year, month, 1 + pick(31) % QDate(year, month, 1).daysInMonth());
         day = std::max(day, QDate(1752, 9, 14));
         if (day == QDate(1900, 1, 1))
             day = day.addDays(1);
-        return day.toString(lab_date_format);
+        return lab_date_text(day);
     }
 
 private:

@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# Builds, tests and packages the Windows program from Debian 12, with Debian's packages only:
+# MinGW-w64 cross-builds Qt, ICU, libxml2 and GoogleTest from Debian's source packages into a
+# cache outside the build tree, then the program and its tests; Wine runs them.
+#
+#   windows.sh deps      the dependencies only (resumes where an earlier run stopped)
+#   windows.sh build     deps, then the program and its tests
+#   windows.sh test      build, then the whole test suite under Wine
+#   windows.sh package   build, then the portable zip and the installer, each started under Wine
+set -euo pipefail
+
+mode=${1:-build}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${ORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-windows}
+build="$root/build-windows"
+jobs=$(nproc 2>/dev/null || echo 2)
+host=x86_64-w64-mingw32
+prefix="$cache/prefix"
+qt="$cache/qt"
+
+source "$root/scripts/debian_packages.sh"
+
+say() { printf '== %s\n' "$*"; }
+
+# Runs one stage once: its stamp records that it finished, so a cut-off run starts it again and
+# make carries on from what it had already built.
+stage() {
+    local name=$1
+    shift
+    local stamp="$cache/stamps/$name" log="$cache/logs/$name.log" started=$SECONDS
+    [[ -e $stamp ]] && return 0
+    mkdir -p "$cache/stamps" "$cache/logs"
+    say "$name ..."
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        say "$name failed after $((SECONDS - started)) s; the whole log is $log" >&2
+        exit 1
+    fi
+    touch "$stamp"
+    say "$name done in $((SECONDS - started)) s"
+}
+
+install_tools() {
+    ensure_packages g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build dpkg-dev xvfb xdotool \
+        fonts-dejavu-core fonts-wine cmake make g++ pkg-config python3 perl zip unzip imagemagick
+    # The posix variant: std::thread and the runtime DLLs the package names.
+    update-alternatives --set "$host-g++" "/usr/bin/$host-g++-posix" >/dev/null
+    update-alternatives --set "$host-gcc" "/usr/bin/$host-gcc-posix" >/dev/null
+}
+
+fetch_sources() {
+    local list=/etc/apt/sources.list.d/orvane-debian-src.sources
+    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && [[ ! -e $list ]]; then
+        printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
+            "Suites: bookworm bookworm-updates" "Components: main" \
+            "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$list"
+        apt-get update -qq
+    fi
+    mkdir -p "$cache/src"
+    cd "$cache/src"
+    local package
+    for package in qtbase-opensource-src icu libxml2 googletest; do
+        compgen -G "$package*/" >/dev/null || compgen -G "${package%-opensource-src}*/" >/dev/null ||
+            apt-get source -qq "$package"
+    done
+}
+
+source_dir() { find "$cache/src" -maxdepth 1 -type d -name "$1" | sort | tail -n 1; }
+
+# Qt is built in place (the prefix is the build folder), so it needs no install step and a
+# resumed build only carries on.
+configure_qt() {
+    mkdir -p "$qt"
+    cd "$qt"
+    "$(source_dir 'qtbase-opensource-src-*')/configure" -prefix "$qt" \
+        -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -release -opensource \
+        -confirm-license -nomake examples -nomake tests -no-opengl -no-icu -no-dbus -qt-zlib \
+        -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -no-sql-sqlite -no-sql-odbc \
+        -no-feature-tabletevent
+}
+
+# Only what the program needs: the modules, and the plugins for windows, offscreen and style.
+build_qt() {
+    cd "$qt"
+    make -j"$jobs" sub-src-qmake_all
+    make -j"$jobs" -C src sub-widgets sub-testlib sub-platformsupport sub-winmain
+    make -j"$jobs" -C src/plugins/platforms sub-windows sub-offscreen
+    make -j"$jobs" -C src/plugins/styles sub-windowsvista
+    # Qt writes a CMake file for every plugin it could build, and find_package requires each
+    # plugin it names; drop those of the plugins left out.
+    local file plugin
+    for file in lib/cmake/Qt5*/Qt5*_*Plugin.cmake; do
+        plugin=$(sed -n 's/.*_plugin_properties([^ ]* RELEASE "\([^"]*\)".*/\1/p' "$file")
+        [[ -e plugins/$plugin ]] || rm "$file"
+    done
+}
+
+build_icu_native() {
+    mkdir -p "$cache/icu-native"
+    cd "$cache/icu-native"
+    [[ -e Makefile ]] || "$(source_dir 'icu-*')/source/configure" --disable-tests \
+        --disable-samples --disable-extras --disable-layoutex
+    make -j"$jobs"
+}
+
+build_icu() {
+    mkdir -p "$cache/icu-windows"
+    cd "$cache/icu-windows"
+    [[ -e Makefile ]] || "$(source_dir 'icu-*')/source/configure" --host=$host \
+        --with-cross-build="$cache/icu-native" --prefix="$prefix" --enable-static \
+        --disable-shared --disable-tests --disable-samples --disable-extras --disable-tools \
+        --disable-layoutex
+    make -j"$jobs"
+    # ICU installs its static data library for MinGW into bin/, without the lib prefix.
+    mkdir -p "$prefix/bin"
+    make install
+    mv "$prefix/bin/sicudt.a" "$prefix/lib/libsicudt.a"
+}
+
+# Through its CMake build: Debian's patches leave the autotools files older than their inputs.
+build_libxml2() {
+    cmake -S "$(source_dir 'libxml2-*')" -B "$cache/libxml2-windows" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF \
+        -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
+        -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+        -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
+    cmake --build "$cache/libxml2-windows"
+    cmake --install "$cache/libxml2-windows"
+}
+
+build_googletest() {
+    cmake -S "$(source_dir 'googletest-*')" -B "$cache/googletest-windows" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF
+    cmake --build "$cache/googletest-windows"
+    cmake --install "$cache/googletest-windows"
+}
+
+dependencies() {
+    stage tools install_tools
+    stage sources fetch_sources
+    stage qt-configure configure_qt
+    stage qt-build build_qt
+    stage icu-native build_icu_native
+    stage icu build_icu
+    stage libxml2 build_libxml2
+    stage googletest build_googletest
+}
+
+build_program() {
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DORVANE_WINDOWS_PREFIX="$qt;$prefix" \
+        -DICU_INCLUDE_DIR="$prefix/include" -DICU_UC_LIBRARY_RELEASE="$prefix/lib/libsicuuc.a" \
+        -DICU_DATA_LIBRARY_RELEASE="$prefix/lib/libsicudt.a" >/dev/null
+    cmake --build "$build" --parallel "$jobs"
+}
+
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# A new Wine prefix, like a Windows machine on which nothing has been installed. No Mono or Gecko
+# prompt may stop it.
+fresh_wine_prefix() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+}
+
+# Sets a variable in the prefix's own environment, which Wine hands to every program it starts.
+set_wine_environment() {
+    wine reg add 'HKCU\Environment' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+}
+
+# Wine hands no variable named QT_* to a Windows program, so the prefix's environment holds them:
+# the platform, and Qt Test's report on standard output rather than the debugger's channel. The
+# offscreen platform reads its fonts from Qt's lib/fonts.
+run_tests() {
+    fresh_wine_prefix "$cache/wine-tests"
+    set_wine_environment QT_QPA_PLATFORM offscreen
+    set_wine_environment QT_ASSUME_STDERR_HAS_CONSOLE 1
+    ln -sfn /usr/share/fonts/truetype/dejavu "$qt/lib/fonts"
+    local runtime
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path \
+        "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")"
+    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+package_program() {
+    (cd "$build" && cpack -G "ZIP;NSIS" -B "$build/packages" >/dev/null)
+    ls "$build/packages"/orvane-experimentalist-*-win64.{zip,exe}
+}
+
+# Every import of every shipped file is shipped too, or is part of Windows itself.
+check_imports() {
+    local folder=$1 system32="$WINEPREFIX/drive_c/windows/system32" file name missing=0
+    while IFS= read -r -d '' file; do
+        for name in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+            if [[ -z $(find "$folder" "$system32" -maxdepth 2 -iname "$name" -print -quit) ]]; then
+                echo "$(basename "$file") needs $name, which is not shipped" >&2
+                missing=1
+            fi
+        done
+    done < <(find "$folder" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
+    return "$missing"
+}
+
+start_display() {
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -nolisten tcp >/dev/null 2>&1 &
+    display_server=$!
+    read -r -u "$display_fd" display
+    export DISPLAY=":$display"
+}
+
+# Starts the program, waits for its main window and photographs it, then closes everything.
+check_main_window() {
+    local program=$1 picture=$2 window
+    wine "$program" >/dev/null 2>&1 &
+    if ! window=$(timeout 120 xdotool search --sync --onlyvisible --name \
+        "ORVANE Experimentalist XML template" | head -n 1); then
+        echo "no main window appeared for $program" >&2
+        wineserver --kill
+        return 1
+    fi
+    sleep 3
+    import -window "$window" "$picture"
+    echo "main window of $program is up; picture in $picture"
+    wineserver --kill
+}
+
+package_checks() {
+    local unpacked="$cache/wine-portable/drive_c/orvane"
+    start_display
+    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+
+    fresh_wine_prefix "$cache/wine-portable"
+    mkdir -p "$unpacked"
+    unzip -q "$build"/packages/orvane-experimentalist-*-win64.zip -d "$unpacked"
+    local bin
+    bin=$(dirname "$(find "$unpacked" -name orvane-experimentalist.exe)")
+    check_imports "$bin"
+    check_main_window "$bin/orvane-experimentalist.exe" "$build/packages/portable.png"
+
+    fresh_wine_prefix "$cache/wine-installed"
+    wine "$build"/packages/orvane-experimentalist-*-win64.exe /S
+    wineserver --wait
+    local installed="$WINEPREFIX/drive_c/Program Files/ORVANE Experimentalist"
+    [[ -e $installed/Uninstall.exe ]] || { echo "the installer left no uninstaller" >&2; return 1; }
+    find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name '*.lnk' | grep -q "ORVANE" ||
+        { echo "the installer made no Start-menu entry" >&2; return 1; }
+    check_main_window "$installed/bin/orvane-experimentalist.exe" \
+        "$root/docs/screenshots/windows-installed.png"
+}
+
+case "$mode" in
+deps) dependencies ;;
+build)
+    dependencies
+    build_program
+    ;;
+test)
+    dependencies
+    build_program
+    run_tests
+    ;;
+package)
+    dependencies
+    build_program
+    package_program
+    package_checks
+    ;;
+*)
+    echo "usage: $0 deps|build|test|package" >&2
+    exit 2
+    ;;
+esac
