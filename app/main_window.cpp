@@ -2,6 +2,7 @@
 
 #include "about_settings.h"
 #include "app/accessible_texts.h"
+#include "app/drawing_aids.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
@@ -42,6 +43,7 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
     for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
         keep_on_one_line(field);
     apply_styles();
+    install_drawing_aids(*this);
     create_help_menu();
     connect_buttons();
     set_accessible_texts(*this);

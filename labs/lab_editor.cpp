@@ -1,6 +1,7 @@
 #include "labs/lab_editor.h"
 
 #include "app/accessible_texts.h"
+#include "app/drawing_aids.h"
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
@@ -73,6 +74,7 @@ void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields)
 
     for (QPushButton* button : {fields.save, fields.clear, fields.cancel})
         button->setStyleSheet(button_padding_style);
+    install_drawing_aids(*this);
     connect(fields.cancel, &QPushButton::clicked, this, &LabEditor::close_add_lab);
     connect(fields.clear, &QPushButton::clicked, this, &LabEditor::clear_add_lab);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Retakes the README's pictures of the main window and a laboratory editor under a private X
-# server (Xvfb), so that they can be refreshed after any change.
+# server (Xvfb), so that they can be refreshed after any change: each window as filled, then with
+# the keyboard focus in a field, and the main window with its State list open.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output="$root/docs/screenshots"

@@ -5,7 +5,10 @@
 #include "app/program_setup.h"
 #include "tests/window_test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -19,18 +22,50 @@ namespace {
 // Long enough for a new window's first frame to be drawn.
 constexpr int settle_ms = 500;
 
-bool save_picture(QWidget& window, const QString& path) {
-    // The focused field's blinking cursor would make every retake differ.
-    if (QWidget* focused = window.focusWidget())
-        focused->clearFocus();
+// What the screen shows over the window, an open drop-down list included.
+bool save_screen_area(const QWidget& window, const QString& path) {
     QTest::qWait(settle_ms);
-    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    const QRect area = window.geometry();
+    const QPixmap picture =
+        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     if (picture.isNull() || !picture.save(path)) {
         std::fprintf(stderr, "could not save %s\n", qPrintable(path));
         return false;
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+bool save_picture(QWidget& window, const QString& path) {
+    if (QWidget* focused = window.focusWidget())
+        focused->clearFocus();
+    return save_screen_area(window, path);
+}
+
+// Without a window manager nothing activates a window, and an inactive window draws no focus.
+bool activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// With the focus kept in the field, so that its mark shows.
+bool save_focused_picture(QWidget& window, QWidget& field, const QString& path) {
+    if (!activate(window))
+        return false;
+    field.setFocus();
+    return save_screen_area(window, path);
+}
+
+bool save_open_list_picture(QWidget& window, QComboBox& list, const QString& path) {
+    if (!activate(window))
+        return false;
+    list.setFocus();
+    list.showPopup();
+    // The entry below the chosen one, under the keyboard.
+    QTest::keyClick(list.view(), Qt::Key_Down);
+    const bool saved = save_screen_area(window, path);
+    list.hidePopup();
+    return saved;
 }
 
 }  // namespace
@@ -43,6 +78,8 @@ int main(int argc, char** argv) {
     prepare_toolkit();
     QApplication application(argc, argv);
     present_as_desktop_program();
+    // A steady cursor, so that a picture with the focus in a field comes out the same each time.
+    QApplication::setCursorFlashTime(0);
     const QDir output(QString::fromLocal8Bit(argv[1]));
 
     XMLTemplateExperimentalist window;
@@ -57,14 +94,24 @@ int main(int argc, char** argv) {
                         QStringLiteral("Seismology and volcano monitoring.\nField work on "
                                        "active volcanoes.")}});
     bool saved = save_picture(window, output.filePath(QStringLiteral("main-window.png")));
+    saved = save_focused_picture(window, *widget_named(window, QStringLiteral("family_name")),
+                                 output.filePath(QStringLiteral("main-window-focus.png"))) &&
+            saved;
+    saved = save_open_list_picture(window, *child<QComboBox>(window, QStringLiteral("state")),
+                                   output.filePath(QStringLiteral("main-window-state-list.png"))) &&
+            saved;
 
     child<QTabWidget>(window, QStringLiteral("tabWidget"))->setCurrentIndex(3);
     const bool opened = work_editor(window, QStringLiteral("c_lab_btn_1"), [&](QDialog& editor) {
-        fill_editor(EditorWidgets::of(editor),
-                    {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(),
-                     QStringLiteral("Team of seismic sources, building 4.")});
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(),
+                              QStringLiteral("Team of seismic sources, building 4.")});
         saved =
             save_picture(editor, output.filePath(QStringLiteral("laboratory-editor.png"))) && saved;
+        saved = save_focused_picture(
+                    editor, *widgets.begin_date,
+                    output.filePath(QStringLiteral("laboratory-editor-date-focus.png"))) &&
+                saved;
     });
     return opened && saved ? 0 : 1;
 }

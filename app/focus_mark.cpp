@@ -1,0 +1,80 @@
+#include "app/focus_mark.h"
+
+#include "app/contrast.h"
+#include "app/readable_highlight.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QRegion>
+
+namespace {
+
+constexpr int ring_width = 2;
+// The gap keeps the ring apart from the field's own coloured border.
+constexpr int ring_gap = 1;
+constexpr int ring_reach = ring_width + ring_gap;
+// The usual minimum for text, more than the 3 : 1 asked of a focus indicator.
+constexpr double ring_contrast = 4.5;
+
+}  // namespace
+
+FocusMark::FocusMark(QWidget& window) : QWidget(&window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* focused) { follow(focused); });
+}
+
+void FocusMark::follow(QWidget* focused) {
+    // An open drop-down list is a window of its own; meanwhile the mark stays on its field.
+    if (focused != nullptr && focused->window()->windowType() == Qt::Popup)
+        return;
+    stop_watching();
+    target_ = focused != nullptr && focused->window() == parentWidget() ? focused : nullptr;
+    for (QWidget* widget = target_; widget != nullptr && widget != parentWidget();
+         widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        watched_.emplace_back(widget);
+    }
+    place();
+}
+
+void FocusMark::stop_watching() {
+    for (const QPointer<QWidget>& widget : watched_) {
+        if (widget != nullptr)
+            widget->removeEventFilter(this);
+    }
+    watched_.clear();
+}
+
+void FocusMark::place() {
+    if (target_ == nullptr || !target_->isVisible()) {
+        hide();
+        return;
+    }
+    const QRect field(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
+    setGeometry(field.adjusted(-ring_reach, -ring_reach, ring_reach, ring_reach));
+    setMask(QRegion(rect()).subtracted(
+        QRegion(rect().adjusted(ring_width, ring_width, -ring_width, -ring_width))));
+    raise();
+    show();
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: place(); break;
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+    // The colour of the open lists' highlight, unless a dark window needs a lighter one.
+    QPainter(this).fillRect(rect(), contrasting(readable_highlight(palette()),
+                                                palette().color(QPalette::Window), ring_contrast));
+}
