@@ -165,6 +165,9 @@ fresh_wine_prefix() {
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
     wineserver --wait
+    # Windows always has its interface font. Debian's Wine ships a Tahoma but does not offer it to
+    # programs, which then fall back to a math font with twice the line height.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # Sets a variable in the prefix's own environment, which Wine hands to every program it starts.
