@@ -34,7 +34,8 @@ QString locale_not_in_effect() {
                    "does not take its locale from LC_ALL")
             .arg(asked, system.name());
     if (native_digit_locales.contains(asked) && system.zeroDigit() == QLatin1Char('0'))
-        return QStringLiteral("%1 writes ASCII digits in this Qt, so it shows nothing").arg(asked);
+        return QStringLiteral("this system writes ASCII digits for %1, so the run shows nothing")
+            .arg(asked);
     return QString();
 }
 
