@@ -42,6 +42,7 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
     setWindowTitle(QStringLiteral("ORVANE Experimentalist XML template v" ORVANE_VERSION));
     for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
         keep_on_one_line(field);
+    take_plain_text_only(*ui.comments_contact);
     apply_styles();
     install_drawing_aids(*this);
     create_help_menu();

@@ -17,3 +17,7 @@ QString typed_plain_text(const QTextEdit& field) {
     }
     return text;
 }
+
+void take_plain_text_only(QTextEdit& field) {
+    field.setAcceptRichText(false);
+}

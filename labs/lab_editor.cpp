@@ -71,6 +71,7 @@ void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields)
     if (fields.end_date != nullptr)
         prepare_date(fields.end_date);
     apply_importance_style(fields.comment, Importance::optional);
+    take_plain_text_only(*fields.comment);
 
     for (QPushButton* button : {fields.save, fields.clear, fields.cancel})
         button->setStyleSheet(button_padding_style);

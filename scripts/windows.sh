@@ -60,8 +60,7 @@ fetch_sources() {
     cd "$cache/src"
     local package
     for package in qtbase-opensource-src icu libxml2 googletest; do
-        compgen -G "$package*/" >/dev/null || compgen -G "${package%-opensource-src}*/" >/dev/null ||
-            apt-get source -qq "$package"
+        compgen -G "$package-*/" >/dev/null || apt-get source -qq "$package"
     done
 }
 

@@ -128,6 +128,8 @@ private slots:
     void main_window_ignores_clicks_while_editor_open();
     void acronym_holds_one_line_data();
     void acronym_holds_one_line();
+    void rich_comment_paste_is_stored_as_plain_text_data();
+    void rich_comment_paste_is_stored_as_plain_text();
 
 private:
     WindowSession session_;
@@ -633,6 +635,30 @@ void LabEditorTest::acronym_holds_one_line() {
     QVERIFY(!record.isEmpty());
     QCOMPARE(record.first(), acronym);
     QCOMPARE(record.last(), QStringLiteral("one\ntwo"));
+}
+
+void LabEditorTest::rich_comment_paste_is_stored_as_plain_text_data() {
+    QTest::addColumn<QString>("button");
+
+    add_row("current", "c_lab_btn_2");
+    add_row("previous", "p_lab_btn_3");
+}
+
+void LabEditorTest::rich_comment_paste_is_stored_as_plain_text() {
+    QFETCH(QString, button);
+
+    const QString plain = QStringLiteral("• Seismology\nBuilding 4");
+    QVERIFY(work_editor(*session_.window, button, [&](QDialog& editor) {
+        const EditorWidgets widgets = EditorWidgets::of(editor);
+        fill_editor(widgets, {"LPS", 1, QDate(2012, 6, 1), QDate(2013, 6, 1), {}});
+        paste_rich_text(widgets.comment,
+                        "<ul><li><i>Seismology</i></li></ul><p>Building <img src=\"4.png\"> 4</p>",
+                        plain);
+        widgets.save->click();
+    }));
+    const QStringList record = slot_record(button);
+    QVERIFY(!record.isEmpty());
+    QCOMPARE(record.last(), plain);
 }
 
 QTEST_MAIN(LabEditorTest)

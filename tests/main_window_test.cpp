@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "about_settings.h"
 #include "app/program_setup.h"
+#include "app/typed_text.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
 
@@ -84,6 +85,7 @@ private slots:
     void line_breaks_become_blanks_data();
     void line_breaks_become_blanks();
     void every_one_line_field_holds_one_line();
+    void rich_paste_arrives_as_plain_text();
 
 private:
     WindowSession session_;
@@ -395,6 +397,19 @@ void MainWindowTest::every_one_line_field_holds_one_line() {
     auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
     paste_text(comments, QStringLiteral("a\nb"));
     QCOMPARE(comments->toPlainText(), QStringLiteral("a\nb"));
+}
+
+// Bold, a bulleted list and a picture would show in the field but are not in its plain text;
+// the picture would reach the file as U+FFFC.
+void MainWindowTest::rich_paste_arrives_as_plain_text() {
+    auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
+    const QString plain = QStringLiteral("Volcano team\n• Etna\nmap: here");
+    paste_rich_text(comments,
+                    "<p><b>Volcano</b> team</p><ul><li>Etna</li></ul>"
+                    "<p>map: <img src=\"map.png\"> here</p>",
+                    plain);
+    QCOMPARE(typed_plain_text(*comments), plain);
+    QVERIFY(!comments->document()->toHtml().contains(QLatin1String("<img")));
 }
 
 QTEST_MAIN(MainWindowTest)

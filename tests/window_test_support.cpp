@@ -241,12 +241,28 @@ void type_text(QWidget* field, const QString& text) {
     }
 }
 
-void paste_text(QWidget* field, const QString& text) {
-    QApplication::clipboard()->setText(text);
+namespace {
+
+void paste_clipboard(QWidget* field) {
     if (auto* line = qobject_cast<QLineEdit*>(field))
         line->paste();
     else if (auto* edit = qobject_cast<QTextEdit*>(field))
         edit->paste();
+}
+
+}  // namespace
+
+void paste_text(QWidget* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    paste_clipboard(field);
+}
+
+void paste_rich_text(QWidget* field, const QString& html, const QString& plain) {
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(plain);
+    QApplication::clipboard()->setMimeData(data);
+    paste_clipboard(field);
 }
 
 void drop_text(QWidget* field, const QString& text) {

@@ -167,6 +167,8 @@ Widget* child(const QWidget& window, const QString& name) {
 // Key presses carrying the text, one per character; a line break is the Return key.
 void type_text(QWidget* field, const QString& text);
 void paste_text(QWidget* field, const QString& text);
+// Pastes what a browser or a word processor copies: the rich text, and its plain text beside it.
+void paste_rich_text(QWidget* field, const QString& html, const QString& plain);
 // Drags the text in from outside and drops it on the middle of the field.
 void drop_text(QWidget* field, const QString& text);
 
