@@ -22,22 +22,47 @@ source "$root/scripts/debian_packages.sh"
 
 say() { printf '== %s\n' "$*"; }
 
-# Runs one stage once: its stamp records that it finished, so a cut-off run starts it again and
-# make carries on from what it had already built.
+# Runs a stage unless it already finished with its present definition. The stamp holds a hash of
+# the stage's function and of what it builds on (helper functions, files, earlier stages' stamps),
+# so an edited stage runs again and so do the stages after it. A stage cut off part-way resumes:
+# STAGE_RESUMING tells its function that its folder holds work of this very definition, which make
+# can carry on.
 stage() {
-    local name=$1
-    shift
-    local stamp="$cache/stamps/$name" log="$cache/logs/$name.log" started=$SECONDS
-    [[ -e $stamp ]] && return 0
+    local name=$1 function=$2
+    shift 2
+    local stamp="$cache/stamps/$name" log="$cache/logs/$name.log" started=$SECONDS key input
+    key=$({
+        declare -f "$function"
+        for input in "$@"; do
+            if declare -F "$input" >/dev/null; then
+                declare -f "$input"
+            elif [[ -f $input ]]; then
+                cat "$input"
+            else
+                cat "$cache/stamps/$input"
+            fi
+        done
+    } | sha256sum | cut -d ' ' -f 1)
+    [[ $(cat "$stamp" 2>/dev/null) == "$key" ]] && return 0
     mkdir -p "$cache/stamps" "$cache/logs"
+    STAGE_RESUMING=0
+    [[ $(cat "$stamp.started" 2>/dev/null) == "$key" ]] && STAGE_RESUMING=1
+    echo "$key" >"$stamp.started"
     say "$name ..."
-    if ! "$@" >"$log" 2>&1; then
+    if ! "$function" >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         say "$name failed after $((SECONDS - started)) s; the whole log is $log" >&2
         exit 1
     fi
-    touch "$stamp"
+    echo "$key" >"$stamp"
     say "$name done in $((SECONDS - started)) s"
+}
+
+# A stage's own build folder, emptied unless the stage resumes its own earlier work.
+stage_folder() {
+    ((STAGE_RESUMING)) || rm -rf "$1"
+    mkdir -p "$1"
+    cd "$1"
 }
 
 install_tools() {
@@ -48,14 +73,48 @@ install_tools() {
     update-alternatives --set "$host-gcc" "/usr/bin/$host-gcc-posix" >/dev/null
 }
 
-fetch_sources() {
-    local list=/etc/apt/sources.list.d/orvane-debian-src.sources
-    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && [[ ! -e $list ]]; then
-        printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" \
-            "Suites: bookworm bookworm-updates" "Components: main" \
-            "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$list"
-        apt-get update -qq
+# Source entries made from the machine's own Debian sources, with the same URIs, suites,
+# components and keyring as its deb entries; a machine that has source entries keeps them as they are.
+add_source_entries() {
+    local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+    local stanzas=(/etc/apt/sources.list.d/*.sources) codename
+    if grep -qsE '^[[:space:]]*deb-src[[:space:]]' "${lists[@]}" ||
+        grep -qsE '^Types:.*[[:space:]]deb-src([[:space:]]|$)' "${stanzas[@]}"; then
+        return 0
     fi
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # One-line entries of Debian's suites.
+    sed -nE "s/^[[:space:]]*deb[[:space:]]+(.*[[:space:]]$codename(-[a-z]+)?[[:space:]].*)/deb-src \1/p" \
+        "${lists[@]}" 2>/dev/null >/etc/apt/sources.list.d/orvane-debian-src.list
+    # deb822 stanzas of Debian's suites, enabled, with every field kept but the type.
+    awk -v codename="$codename" 'BEGIN { RS = ""; ORS = "" } {
+        fields = ""; types = ""; suites = ""; enabled = ""
+        count = split($0, lines, "\n")
+        for (i = 1; i <= count; i++) {
+            line = lines[i]
+            if (line ~ /^#/) continue
+            if (line ~ /^Types:/) { types = line; continue }
+            if (line ~ /^Suites:/) suites = line
+            if (line ~ /^Enabled:/) enabled = line
+            fields = fields line "\n"
+        }
+        if (types ~ /[ \t]deb([ \t]|$)/ && enabled !~ /[ \t]no/ &&
+            suites ~ ("[ \t]" codename "(-[a-z]+)?([ \t]|$)"))
+            print "Types: deb-src\n" fields "\n"
+    }' "${stanzas[@]}" 2>/dev/null >/etc/apt/sources.list.d/orvane-debian-src.sources
+    local made
+    for made in /etc/apt/sources.list.d/orvane-debian-src.{list,sources}; do
+        [[ -s $made ]] || rm "$made"
+    done
+    if ! compgen -G '/etc/apt/sources.list.d/orvane-debian-src.*' >/dev/null; then
+        echo "no Debian $codename source is configured, so no source entry can be made" >&2
+        return 1
+    fi
+    apt-get update -qq
+}
+
+fetch_sources() {
+    add_source_entries
     mkdir -p "$cache/src"
     cd "$cache/src"
     local package
@@ -69,8 +128,7 @@ source_dir() { find "$cache/src" -maxdepth 1 -type d -name "$1" | sort | tail -n
 # Qt is built in place (the prefix is the build folder), so it needs no install step and a
 # resumed build only carries on.
 configure_qt() {
-    mkdir -p "$qt"
-    cd "$qt"
+    stage_folder "$qt"
     "$(source_dir 'qtbase-opensource-src-*')/configure" -prefix "$qt" \
         -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -release -opensource \
         -confirm-license -nomake examples -nomake tests -no-opengl -no-icu -no-dbus -qt-zlib \
@@ -95,16 +153,14 @@ build_qt() {
 }
 
 build_icu_native() {
-    mkdir -p "$cache/icu-native"
-    cd "$cache/icu-native"
+    stage_folder "$cache/icu-native"
     [[ -e Makefile ]] || "$(source_dir 'icu-*')/source/configure" --disable-tests \
         --disable-samples --disable-extras --disable-layoutex
     make -j"$jobs"
 }
 
 build_icu() {
-    mkdir -p "$cache/icu-windows"
-    cd "$cache/icu-windows"
+    stage_folder "$cache/icu-windows"
     [[ -e Makefile ]] || "$(source_dir 'icu-*')/source/configure" --host=$host \
         --with-cross-build="$cache/icu-native" --prefix="$prefix" --enable-static \
         --disable-shared --disable-tests --disable-samples --disable-extras --disable-tools \
@@ -118,6 +174,7 @@ build_icu() {
 
 # Through its CMake build: Debian's patches leave the autotools files older than their inputs.
 build_libxml2() {
+    stage_folder "$cache/libxml2-windows"
     cmake -S "$(source_dir 'libxml2-*')" -B "$cache/libxml2-windows" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF \
@@ -129,6 +186,7 @@ build_libxml2() {
 }
 
 build_googletest() {
+    stage_folder "$cache/googletest-windows"
     cmake -S "$(source_dir 'googletest-*')" -B "$cache/googletest-windows" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF
@@ -138,13 +196,13 @@ build_googletest() {
 
 dependencies() {
     stage tools install_tools
-    stage sources fetch_sources
-    stage qt-configure configure_qt
-    stage qt-build build_qt
-    stage icu-native build_icu_native
-    stage icu build_icu
-    stage libxml2 build_libxml2
-    stage googletest build_googletest
+    stage sources fetch_sources add_source_entries
+    stage qt-configure configure_qt sources
+    stage qt-build build_qt qt-configure
+    stage icu-native build_icu_native sources
+    stage icu build_icu icu-native
+    stage libxml2 build_libxml2 sources "$root/cmake/mingw-w64.cmake"
+    stage googletest build_googletest sources "$root/cmake/mingw-w64.cmake"
 }
 
 build_program() {
@@ -183,9 +241,9 @@ run_tests() {
     set_wine_environment QT_ASSUME_STDERR_HAS_CONSOLE 1
     ln -sfn /usr/share/fonts/truetype/dejavu "$qt/lib/fonts"
     local runtime
-    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+    runtime=$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")
     export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path \
-        "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")"
+        "$(dirname "$($host-g++-posix -print-file-name=libwinpthread-1.dll)")")"
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
@@ -198,7 +256,7 @@ package_program() {
 check_imports() {
     local folder=$1 system32="$WINEPREFIX/drive_c/windows/system32" file name missing=0
     while IFS= read -r -d '' file; do
-        for name in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+        for name in $($host-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
             if [[ -z $(find "$folder" "$system32" -maxdepth 2 -iname "$name" -print -quit) ]]; then
                 echo "$(basename "$file") needs $name, which is not shipped" >&2
                 missing=1
