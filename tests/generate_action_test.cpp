@@ -627,7 +627,8 @@ void GenerateActionTest::pasted_line_breaks_stay_out_of_the_file() {
     const FieldValues pasted = {{"first_name", "Zoë\nDurand"},
                                 {"phone", "+33 1\r\n23"},
                                 {"link_name_2", "Page\u2028two"},
-                                {"link_url_2", "https://example.org/\n"},
+                                {"email", "ana.smith@\nexample.org"},
+                                {"link_url_2", "https://example.org/\r\nteam"},
                                 {"comments_contact", "one\ntwo"}};
     for (const auto& [name, text] : pasted) {
         QWidget* field = widget_named(*session_.window, name);
@@ -648,7 +649,8 @@ void GenerateActionTest::pasted_line_breaks_stay_out_of_the_file() {
     QVERIFY2(bytes.contains("<first_name><![CDATA[Zoë Durand]]></first_name>"), bytes);
     QVERIFY2(bytes.contains("<phone>+33 1 23</phone>"), bytes);
     QVERIFY2(bytes.contains("<name>Page two</name>"), bytes);
-    QVERIFY2(bytes.contains("<url><![CDATA[https://example.org/ ]]></url>"), bytes);
+    QVERIFY2(bytes.contains("<email>ana.smith@example.org</email>"), bytes);
+    QVERIFY2(bytes.contains("<url><![CDATA[https://example.org/team]]></url>"), bytes);
     QVERIFY2(bytes.contains("<uid>LAB_LPS Orsay<!--"), bytes);
     QVERIFY2(bytes.contains("<comments>one\ntwo</comments>"), bytes);
 }

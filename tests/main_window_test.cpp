@@ -43,10 +43,13 @@ QStringList button_captions(const QWidget& window) {
     return captions;
 }
 
-const QStringList one_line_fields = {"first_name",  "family_name", "email",        "phone",
-                                     "ORCID",       "ISNI",        "ResearcherID", "ScopusAuthorID",
-                                     "link_name_1", "link_url_1",  "link_name_2",  "link_url_2",
-                                     "link_name_3", "link_url_3",  "link_name_4",  "link_url_4"};
+// One-line fields whose line breaks become blanks, and the addresses, whose breaks are removed.
+const QStringList blank_joined_fields = {"first_name",  "family_name",  "phone",
+                                         "ORCID",       "ISNI",         "ResearcherID",
+                                         "ScopusAuthorID", "link_name_1", "link_name_2",
+                                         "link_name_3", "link_name_4"};
+const QStringList address_fields = {"email", "link_url_1", "link_url_2", "link_url_3",
+                                    "link_url_4"};
 
 QAction* about_action(const QMainWindow& window) {
     const QList<QAction*> menus = window.menuBar()->actions();
@@ -82,8 +85,8 @@ private slots:
     void about_box();
     void comments_overwrite_what_follows_the_cursor();
     void lab_buttons_keep_their_captions();
-    void line_breaks_become_blanks_data();
-    void line_breaks_become_blanks();
+    void line_breaks_leave_one_line_data();
+    void line_breaks_leave_one_line();
     void every_one_line_field_holds_one_line();
     void rich_paste_arrives_as_plain_text();
 
@@ -343,7 +346,7 @@ void MainWindowTest::lab_buttons_keep_their_captions() {
     QCOMPARE(button_captions(*session_.window), captions);
 }
 
-void MainWindowTest::line_breaks_become_blanks_data() {
+void MainWindowTest::line_breaks_leave_one_line_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("way");     // paste, drop or input method
     QTest::addColumn<QString>("before");  // the cursor stands after its first character
@@ -353,18 +356,32 @@ void MainWindowTest::line_breaks_become_blanks_data() {
 
     add_row("line feed, pasted", "first_name", "paste", "", "Zoë\nDurand", "Zoë Durand", 10);
     add_row("CR LF in the middle of a text", "phone", "paste", "+1", "\r\n33\r\n", "+ 33 1", 5);
-    add_row("carriage return", "email", "paste", "", "a\rb", "a b", 3);
+    add_row("carriage return", "family_name", "paste", "", "a\rb", "a b", 3);
     add_row("line separator", "ORCID", "paste", "", "a\u2028b", "a b", 3);
     add_row("paragraph separator", "link_name_2", "paste", "", "a\u2029b", "a b", 3);
-    add_row("next line", "link_url_4", "paste", "", "a\u0085b", "a b", 3);
+    add_row("next line", "link_name_4", "paste", "", "a\u0085b", "a b", 3);
     add_row("each break of a blank line", "family_name", "paste", "", "a\n\nb", "a  b", 4);
     add_row("tabs and other characters stay", "ISNI", "paste", "", "a\tb\u000Bc\u00A0d",
             "a\tb\u000Bc\u00A0d", 7);
     add_row("dropped", "ScopusAuthorID", "drop", "", "1\r\n2\n", "1 2 ", 4);
     add_row("committed by an input method", "ResearcherID", "input method", "", "a\nb", "a b", 3);
+
+    // A wrapped address is one address.
+    add_row("e-mail wrapped at a line feed", "email", "paste", "", "ana.smith@\nexample.org",
+            "ana.smith@example.org", 21);
+    add_row("e-mail wrapped at CR LF, into a text", "email", "paste", "ax", "smith@\r\nexample.org",
+            "asmith@example.orgx", 18);
+    add_row("web address wrapped at a line separator", "link_url_3", "paste", "",
+            "https://example.org/\u2028very/long/page", "https://example.org/very/long/page", 34);
+    add_row("web address, dropped with breaks at its ends", "link_url_1", "drop", "",
+            "\r\nhttps://example.org/a\r\nb\n", "https://example.org/ab", 22);
+    add_row("the address's blanks and tabs stay", "link_url_4", "paste", "", "a b\tc\rd",
+            "a b\tcd", 6);
+    add_row("e-mail, committed by an input method", "email", "input method", "", "a@\nb",
+            "a@b", 3);
 }
 
-void MainWindowTest::line_breaks_become_blanks() {
+void MainWindowTest::line_breaks_leave_one_line() {
     QFETCH(QString, field);
     QFETCH(QString, way);
     QFETCH(QString, before);
@@ -389,11 +406,15 @@ void MainWindowTest::line_breaks_become_blanks() {
 }
 
 void MainWindowTest::every_one_line_field_holds_one_line() {
-    for (const QString& name : one_line_fields) {
+    const auto pasted_into = [this](const QString& name) {
         auto* line = child<QLineEdit>(*session_.window, name);
         paste_text(line, QStringLiteral("a\nb"));
-        QVERIFY2(line->text() == QLatin1String("a b"), qPrintable(name));
-    }
+        return line->text();
+    };
+    for (const QString& name : blank_joined_fields)
+        QVERIFY2(pasted_into(name) == QLatin1String("a b"), qPrintable(name));
+    for (const QString& name : address_fields)
+        QVERIFY2(pasted_into(name) == QLatin1String("ab"), qPrintable(name));
     auto* comments = child<QTextEdit>(*session_.window, "comments_contact");
     paste_text(comments, QStringLiteral("a\nb"));
     QCOMPARE(comments->toPlainText(), QStringLiteral("a\nb"));
