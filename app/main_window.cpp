@@ -6,6 +6,7 @@
 #include "app/importance_styles.h"
 #include "app/message_boxes.h"
 #include "app/one_line_fields.h"
+#include "app/screen_fit.h"
 #include "app/typed_text.h"
 #include "document/file_writer.h"
 #include "document/generate_checks.h"
@@ -242,5 +243,6 @@ void XMLTemplateExperimentalist::fill_XML() {
 
 void show_main_window(XMLTemplateExperimentalist& window) {
     window.setWindowFlags(Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    fit_into_screen(window);
     window.show();
 }

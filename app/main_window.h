@@ -53,5 +53,6 @@ private:
     Ui_MainWindow ui;
 };
 
-// Start-up after construction: a title bar with minimise and close only, then on screen.
+// Start-up after construction: a title bar with minimise and close only, inside the screen, then
+// on screen.
 void show_main_window(XMLTemplateExperimentalist& window);

@@ -8,6 +8,13 @@ void prepare_toolkit() {
     // system's OpenGL driver for the first window, which costs more start-up time and memory than
     // building and drawing the whole form.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // The forms give their sizes in device-independent pixels. The fonts grow with a scaled
+    // screen, so every other size has to grow with them, by the screen's own factor: at 125 %
+    // a rounded factor would be 1 and cut off the tab bar, or 2 and not fit the screen.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 void present_as_desktop_program() {

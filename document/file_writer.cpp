@@ -7,12 +7,14 @@
 namespace {
 
 // For a write that stops part-way, typically on a full disk, the toolkit has no reason to give
-// and reports its generic "Unknown error".
+// and reports its generic "Unknown error". Its other reasons name the file, and its temporary
+// sibling, with forward slashes even on Windows.
 QString reason_of(const QSaveFile& file) {
-    const QString reason = file.errorString();
-    return reason == QFile().errorString()
-               ? QStringLiteral("only part of the file could be written, the disk may be full")
-               : reason;
+    QString reason = file.errorString();
+    if (reason == QFile().errorString())
+        return QStringLiteral("only part of the file could be written, the disk may be full");
+    return reason.replace(QDir::fromNativeSeparators(file.fileName()),
+                          QDir::toNativeSeparators(file.fileName()));
 }
 
 }  // namespace

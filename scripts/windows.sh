@@ -159,17 +159,21 @@ build_icu_native() {
     make -j"$jobs"
 }
 
+# The program calls only u_strToUpper and u_strToLower, in the root locale, whose case data is
+# compiled into ICU's common library; so only that library is built, and ICU's stub data stands
+# in for its 30 MB of locale data.
 build_icu() {
     stage_folder "$cache/icu-windows"
     [[ -e Makefile ]] || "$(source_dir 'icu-*')/source/configure" --host=$host \
         --with-cross-build="$cache/icu-native" --prefix="$prefix" --enable-static \
         --disable-shared --disable-tests --disable-samples --disable-extras --disable-tools \
-        --disable-layoutex
-    make -j"$jobs"
-    # ICU installs its static data library for MinGW into bin/, without the lib prefix.
-    mkdir -p "$prefix/bin"
-    make install
-    mv "$prefix/bin/sicudt.a" "$prefix/lib/libsicudt.a"
+        --disable-layoutex --disable-icuio
+    rm -rf "$prefix"/lib/libsicu* "$prefix/include/unicode"
+    mkdir -p lib
+    make -j"$jobs" -C stubdata
+    make -j"$jobs" -C common
+    make -C stubdata install
+    make -C common install
 }
 
 # Through its CMake build: Debian's patches leave the autotools files older than their inputs.

@@ -24,6 +24,13 @@ void write_plain(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// On Windows the path is spelt with backslashes, as the user knows it, in the toolkit's reason too.
+void expect_native_spelling(const QString& failure, const QString& path) {
+    EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(path))) << failure.toStdString();
+    if (QDir::toNativeSeparators(path) != path)
+        EXPECT_FALSE(failure.contains(path)) << failure.toStdString();
+}
+
 QStringList entries(const QString& folder) {
     QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -75,6 +82,7 @@ TEST(FileWriter, FileHeldOpenElsewhereIsKeptAndSavesOnceLetGo) {
     EXPECT_TRUE(failure->startsWith(QStringLiteral("The XML could not be saved to \"%1\": ")
                                         .arg(QDir::toNativeSeparators(path))))
         << failure->toStdString();
+    expect_native_spelling(*failure, path);
     EXPECT_EQ(read_all(path), "old content");
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("EXPER_Ana_Smith.xml")});
 
@@ -94,7 +102,7 @@ TEST(FileWriter, ReadOnlyFileIsKept) {
 
     const std::optional<QString> failure = write_file(path, "new content");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(QDir::toNativeSeparators(path))) << failure->toStdString();
+    expect_native_spelling(*failure, path);
     EXPECT_EQ(read_all(path), "old content");
     EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("EXPER_Ana_Smith.xml")});
     // Lets the folder be removed.
@@ -116,8 +124,7 @@ TEST_P(FailedSave, ReportsTheFileAndLeavesNothingBehind) {
 
     const std::optional<QString> failure = write_file(path, "new content");
     ASSERT_TRUE(failure.has_value());
-    // On Windows the path is spelt with backslashes, as the user knows it.
-    EXPECT_TRUE(failure->contains(QDir::toNativeSeparators(path))) << failure->toStdString();
+    expect_native_spelling(*failure, path);
     EXPECT_EQ(read_all(folder.filePath("plain")), "old content");
     EXPECT_EQ(entries(folder.path()), QStringList({"folder", "plain"}));
     EXPECT_TRUE(entries(folder.filePath("folder")).isEmpty());

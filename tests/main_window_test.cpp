@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "about_settings.h"
 #include "app/program_setup.h"
+#include "app/screen_fit.h"
 #include "app/typed_text.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -85,6 +87,10 @@ private slots:
     void about_box();
     void comments_overwrite_what_follows_the_cursor();
     void lab_buttons_keep_their_captions();
+    void fitted_geometry_data();
+    void fitted_geometry();
+    void fits_into_small_screens_data();
+    void fits_into_small_screens();
     void line_breaks_leave_one_line_data();
     void line_breaks_leave_one_line();
     void every_one_line_field_holds_one_line();
@@ -344,6 +350,78 @@ void MainWindowTest::lab_buttons_keep_their_captions() {
     }));
     QVERIFY(labs_current_data_array.is_empty(2));
     QCOMPARE(button_captions(*session_.window), captions);
+}
+
+void MainWindowTest::fitted_geometry_data() {
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+
+    // A Windows frame: the title bar above, thin borders round the rest.
+    add_row("fits: left as it is", QRect(100, 50, 510, 709), QSize(300, 676),
+            QRect(0, 0, 1536, 824), QRect(100, 50, 510, 709));
+    add_row("too tall: as tall as the area, inside it", QRect(100, 50, 510, 709), QSize(300, 676),
+            QRect(0, 0, 1280, 720), QRect(100, 31, 510, 681));
+    add_row("fits, but past the right edge: moved in", QRect(1500, 50, 510, 709), QSize(300, 676),
+            QRect(0, 0, 1920, 1040), QRect(1402, 50, 510, 709));
+    add_row("the minimum is taller than the area: the title bar stays on it",
+            QRect(100, 50, 510, 709), QSize(300, 676), QRect(0, 0, 960, 540),
+            QRect(100, 31, 510, 676));
+    add_row("a second screen with a bar at its top", QRect(0, 0, 510, 709), QSize(300, 676),
+            QRect(1920, 40, 1280, 720), QRect(1928, 71, 510, 681));
+    add_row("too wide and too tall", QRect(0, 0, 510, 709), QSize(300, 400),
+            QRect(0, 0, 480, 640), QRect(8, 31, 464, 601));
+}
+
+void MainWindowTest::fitted_geometry() {
+    QFETCH(QRect, geometry);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    QCOMPARE(::fitted_geometry(geometry, QMargins(8, 31, 8, 8), minimum, available), fitted);
+}
+
+void MainWindowTest::fits_into_small_screens_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("pages_scroll");
+
+    add_row("fits", QRect(0, 0, 1920, 1040), QSize(510, 709), false);
+    add_row("a little short", QRect(0, 0, 1280, 728), QSize(510, 689), false);
+    // A 1920 x 1080 screen at 200 %, its taskbar at the foot.
+    add_row("shorter than the layout's minimum", QRect(0, 0, 960, 520), QSize(510, 481), true);
+}
+
+// On a screen too small for it, the window is fitted with everything still in it: the Generate
+// button in sight and each field reachable in the form's order.
+void MainWindowTest::fits_into_small_screens() {
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(bool, pages_scroll);
+    QMainWindow& window = *session_.window;
+    const QStringList chain = focus_chain_names(window);
+
+    const QMargins frame(8, 31, 8, 8);
+    fit_into_area(window, available, frame);
+    QTest::qWait(50);
+    QVERIFY(available.contains(window.geometry().marginsAdded(frame)));
+    QCOMPARE(window.size(), size);
+    const auto* generate = child<QPushButton>(window, "buttonBox");
+    QVERIFY(window.rect().contains(QRect(generate->mapTo(&window, QPoint()), generate->size())));
+    QCOMPARE(focus_chain_names(window), chain);
+
+    const auto* tabs = child<QTabWidget>(window, "tabWidget");
+    QCOMPARE(qobject_cast<QScrollArea*>(tabs->widget(0)) != nullptr, pages_scroll);
+    if (pages_scroll) {
+        // A field below the fold comes into view when it gets the focus.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* phone = child<QLineEdit>(window, "phone");
+        phone->setFocus();
+        const QWidget* viewport = qobject_cast<QScrollArea*>(tabs->widget(0))->viewport();
+        QVERIFY(viewport->rect().contains(QRect(phone->mapTo(viewport, QPoint()), phone->size())));
+    }
 }
 
 void MainWindowTest::line_breaks_leave_one_line_data() {

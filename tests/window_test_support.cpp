@@ -13,10 +13,14 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -399,4 +403,94 @@ void WindowSession::close() {
     window.reset();
     watchdog.reset();
     reset_lab_slots();
+}
+
+namespace {
+
+QString size_text(const QSize& size) {
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+QString cut_report(const QWidget& widget, const QSize& needed) {
+    return QStringLiteral("%1 (%2) is %3, needs %4")
+        .arg(widget.objectName(), QString::fromLatin1(widget.metaObject()->className()),
+             size_text(widget.size()), size_text(needed));
+}
+
+void check_tab_bar(const QTabBar& bar, QStringList& cut) {
+    // The bar's size hint is its tabs' own sizes side by side.
+    if (bar.width() < bar.sizeHint().width() || bar.height() < bar.sizeHint().height())
+        cut << cut_report(bar, bar.sizeHint());
+    for (int i = 0; i < bar.count(); ++i) {
+        if (!bar.rect().contains(bar.tabRect(i)))
+            cut << QStringLiteral("tab \"%1\" is not whole").arg(bar.tabText(i));
+    }
+    for (const QToolButton* arrow : bar.findChildren<QToolButton*>()) {
+        if (arrow->isVisible())
+            cut << QStringLiteral("the tab bar shows its scroll arrows");
+    }
+}
+
+}  // namespace
+
+QStringList cut_widgets(const QWidget& window) {
+    QStringList cut;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        const QSize needed = widget->sizeHint();
+        const QSize size = widget->size();
+        if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
+            check_tab_bar(*bar, cut);
+        } else if (qobject_cast<const QLabel*>(widget) ||
+                   (qobject_cast<const QAbstractButton*>(widget) &&
+                    !qobject_cast<const QToolButton*>(widget)) ||
+                   qobject_cast<const QComboBox*>(widget)) {
+            if (size.width() < needed.width() || size.height() < needed.height())
+                cut << cut_report(*widget, needed);
+        } else if (qobject_cast<const QLineEdit*>(widget) ||
+                   qobject_cast<const QAbstractSpinBox*>(widget)) {
+            // A field's width is the layout's to choose; its height has to hold the text.
+            if (size.height() < needed.height())
+                cut << cut_report(*widget, needed);
+        }
+    }
+    return cut;
+}
+
+QStringList cut_widgets_on_every_tab(QWidget& window) {
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    const int shown = tabs->currentIndex();
+    QStringList cut;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (const QString& report : cut_widgets(window))
+            cut << tabs->tabText(i) + QStringLiteral(": ") + report;
+    }
+    tabs->setCurrentIndex(shown);
+    return cut;
+}
+
+void type_sample_scientist(const QWidget& window) {
+    type_form(window, {{"first_name", QString::fromUtf8("Élodie")},
+                       {"family_name", QStringLiteral("Durand")},
+                       {"email", QStringLiteral("elodie.durand@example.org")},
+                       {"phone", QStringLiteral("+33 1 23 45 67 89")},
+                       {"comments_contact",
+                        QStringLiteral("Seismology and volcano monitoring.\nField work on "
+                                       "active volcanoes.")}});
+}
+
+const LabInput sample_laboratory = {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(2019, 8, 31),
+                                    QStringLiteral("Team of seismic sources, building 4.")};
+
+QStringList focus_chain_names(QWidget& window) {
+    QStringList names;
+    for (QWidget* widget = window.nextInFocusChain(); widget != &window;
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            names << widget->objectName();
+    }
+    return names;
 }

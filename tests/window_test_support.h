@@ -178,6 +178,14 @@ void type_form(const QWidget& window, const std::vector<std::pair<QString, QStri
 void click(const QWidget& window, const QString& button);
 
 // The widgets of either laboratory editor; end_date is null in the current-laboratory editor.
+// What a window on screen cuts off: each visible label, button or list narrower or lower than
+// its text needs, each field lower than its text, and a tab bar that cannot show every tab whole
+// or shows its scroll arrows. Empty when everything is whole.
+QStringList cut_widgets(const QWidget& window);
+
+// cut_widgets of the main window on each of its tabs in turn, each entry prefixed by its tab.
+QStringList cut_widgets_on_every_tab(QWidget& window);
+
 struct EditorWidgets {
     QLineEdit* acronym = nullptr;
     QComboBox* status = nullptr;
@@ -198,6 +206,13 @@ struct LabInput {
     QDate end_date;  // ignored by the current-laboratory editor
     QString comments;
 };
+
+// The object names of the widgets that Tab visits, in order.
+QStringList focus_chain_names(QWidget& window);
+
+// The scientist of the README's pictures: the first tab typed in, and a laboratory for an editor.
+void type_sample_scientist(const QWidget& window);
+extern const LabInput sample_laboratory;
 
 // Set is quicker and reaches every date of the range; typed goes key by key through the field's
 // own parsing, as the user does: the year, the month, the day.

@@ -86,13 +86,7 @@ int main(int argc, char** argv) {
     show_main_window(window);
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    type_form(window, {{"first_name", QString::fromUtf8("Élodie")},
-                       {"family_name", QStringLiteral("Durand")},
-                       {"email", QStringLiteral("elodie.durand@example.org")},
-                       {"phone", QStringLiteral("+33 1 23 45 67 89")},
-                       {"comments_contact",
-                        QStringLiteral("Seismology and volcano monitoring.\nField work on "
-                                       "active volcanoes.")}});
+    type_sample_scientist(window);
     bool saved = save_picture(window, output.filePath(QStringLiteral("main-window.png")));
     saved = save_focused_picture(window, *widget_named(window, QStringLiteral("family_name")),
                                  output.filePath(QStringLiteral("main-window-focus.png"))) &&
@@ -104,8 +98,7 @@ int main(int argc, char** argv) {
     child<QTabWidget>(window, QStringLiteral("tabWidget"))->setCurrentIndex(3);
     const bool opened = work_editor(window, QStringLiteral("c_lab_btn_1"), [&](QDialog& editor) {
         const EditorWidgets widgets = EditorWidgets::of(editor);
-        fill_editor(widgets, {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(),
-                              QStringLiteral("Team of seismic sources, building 4.")});
+        fill_editor(widgets, sample_laboratory);
         saved =
             save_picture(editor, output.filePath(QStringLiteral("laboratory-editor.png"))) && saved;
         saved = save_focused_picture(
