@@ -1,18 +1,18 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
-#include "app/accessible_texts.h"
-#include "app/drawing_aids.h"
-#include "app/importance_styles.h"
-#include "app/message_boxes.h"
-#include "app/one_line_fields.h"
-#include "app/typed_text.h"
 #include "document/file_writer.h"
 #include "document/generate_checks.h"
 #include "document/generation.h"
 #include "labs/current_lab_editor.h"
 #include "labs/lab_slots.h"
 #include "labs/previous_lab_editor.h"
+#include "window_parts/accessible_texts.h"
+#include "window_parts/drawing_aids/drawing_aids.h"
+#include "window_parts/importance_styles.h"
+#include "window_parts/message_boxes.h"
+#include "window_parts/one_line_fields.h"
+#include "window_parts/typed_text.h"
 
 #include <QAction>
 #include <QFileDialog>

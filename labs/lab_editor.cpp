@@ -1,11 +1,11 @@
 #include "labs/lab_editor.h"
 
-#include "app/accessible_texts.h"
-#include "app/drawing_aids.h"
-#include "app/importance_styles.h"
-#include "app/message_boxes.h"
-#include "app/one_line_fields.h"
-#include "app/typed_text.h"
+#include "window_parts/accessible_texts.h"
+#include "window_parts/drawing_aids/drawing_aids.h"
+#include "window_parts/importance_styles.h"
+#include "window_parts/message_boxes.h"
+#include "window_parts/one_line_fields.h"
+#include "window_parts/typed_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 #include "about_settings.h"
 #include "app/program_setup.h"
-#include "app/typed_text.h"
 #include "labs/lab_slots.h"
+#include "window_parts/typed_text.h"
 #include "window_test_support.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "app/contrast.h"
 #include "app/main_window.h"
+#include "window_parts/drawing_aids/contrast.h"
 #include "window_test_support.h"
 
 #include <QAbstractItemView>

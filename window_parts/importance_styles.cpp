@@ -1,4 +1,4 @@
-#include "app/importance_styles.h"
+#include "window_parts/importance_styles.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "app/accessible_texts.h"
+#include "window_parts/accessible_texts.h"
 
-#include "app/importance_styles.h"
+#include "window_parts/importance_styles.h"
 
 #include <QLabel>
 #include <QLayout>
