@@ -44,10 +44,26 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
         keep_on_one_line(field);
     take_plain_text_only(*ui.comments_contact);
     apply_styles();
+    fill_state_list();
     install_drawing_aids(*this);
     create_help_menu();
     connect_buttons();
-    set_accessible_texts(*this);
+    set_accessible_texts(*this, field_importance());
+}
+
+ImportanceTable XMLTemplateExperimentalist::field_importance() const {
+    ImportanceTable table = {
+        {ui.first_name, Importance::mandatory},  {ui.family_name, Importance::mandatory},
+        {ui.state, Importance::mandatory},       {ui.email, Importance::recommended},
+        {ui.phone, Importance::optional},        {ui.comments_contact, Importance::optional},
+        {ui.ORCID, Importance::recommended},     {ui.ISNI, Importance::optional},
+        {ui.ResearcherID, Importance::optional}, {ui.ScopusAuthorID, Importance::optional},
+    };
+    for (int i = 0; i < 4; ++i) {
+        table.push_back({link_names()[i], Importance::optional});
+        table.push_back({link_urls()[i], Importance::optional});
+    }
+    return table;
 }
 
 std::array<QLineEdit*, 4> XMLTemplateExperimentalist::link_names() const {
@@ -68,26 +84,18 @@ std::array<QPushButton*, 6> XMLTemplateExperimentalist::previous_lab_buttons() c
 }
 
 void XMLTemplateExperimentalist::apply_styles() {
-    apply_importance_style(ui.first_name, Importance::mandatory);
-    apply_importance_style(ui.family_name, Importance::mandatory);
-    apply_importance_style(ui.state, Importance::mandatory);
-    ui.state->addItems({QStringLiteral("active"), QStringLiteral("inactive"),
-                        QStringLiteral("retired"), QStringLiteral("deceased")});
-    ui.state->setCurrentIndex(0);
-    apply_importance_style(ui.email, Importance::recommended);
-    apply_importance_style(ui.ORCID, Importance::recommended);
-    for (QWidget* field : std::initializer_list<QWidget*>{ui.phone, ui.ISNI, ui.ResearcherID,
-                                                          ui.ScopusAuthorID, ui.comments_contact})
-        apply_importance_style(field, Importance::optional);
-    for (int i = 0; i < 4; ++i) {
-        apply_importance_style(link_names()[i], Importance::optional);
-        apply_importance_style(link_urls()[i], Importance::optional);
-    }
+    apply_importance_styles(field_importance());
     for (QPushButton* button : current_lab_buttons())
         button->setStyleSheet(button_padding_style);
     for (QPushButton* button : previous_lab_buttons())
         button->setStyleSheet(button_padding_style);
     ui.buttonBox->setStyleSheet(button_padding_style);
+}
+
+void XMLTemplateExperimentalist::fill_state_list() {
+    ui.state->addItems({QStringLiteral("active"), QStringLiteral("inactive"),
+                        QStringLiteral("retired"), QStringLiteral("deceased")});
+    ui.state->setCurrentIndex(0);
 }
 
 void XMLTemplateExperimentalist::create_help_menu() {
