@@ -182,6 +182,7 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     switch (field.kind) {
         case FormField::first_name: return ui.first_name;
         case FormField::family_name: return ui.family_name;
+        case FormField::state: return ui.state;
         case FormField::email: return ui.email;
         case FormField::phone: return ui.phone;
         case FormField::comments: return ui.comments_contact;
@@ -231,11 +232,11 @@ void XMLTemplateExperimentalist::fill_XML() {
         }
     }
 
-    FilledDocument filled =
-        generate_import_document(form, labs_previous_data_array, labs_current_data_array);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save File"), proposed_file_name(filled.experimentalist_uid),
-        QStringLiteral("Text Files (*.xml)"));
+    const FilledDocument filled =
+        generate_import_document(form, labs_current_data_array, labs_previous_data_array);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), filled.proposed_file_name,
+                                     QStringLiteral("Text Files (*.xml)"));
     if (path.isEmpty())
         return;
     if (const auto failure = write_file(path, filled.document.serialise())) {
