@@ -1,19 +1,19 @@
 #include "app/main_window.h"
 
 #include "about_settings.h"
-#include "app/accessible_texts.h"
-#include "app/drawing_aids.h"
-#include "app/importance_styles.h"
-#include "app/message_boxes.h"
-#include "app/one_line_fields.h"
 #include "app/screen_fit.h"
-#include "app/typed_text.h"
 #include "document/file_writer.h"
 #include "document/generate_checks.h"
 #include "document/generation.h"
 #include "labs/current_lab_editor.h"
 #include "labs/lab_slots.h"
 #include "labs/previous_lab_editor.h"
+#include "window_parts/accessible_texts.h"
+#include "window_parts/drawing_aids/drawing_aids.h"
+#include "window_parts/importance_styles.h"
+#include "window_parts/message_boxes.h"
+#include "window_parts/one_line_fields.h"
+#include "window_parts/typed_text.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -48,10 +48,26 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
                                                           : LineBreaks::become_blanks);
     take_plain_text_only(*ui.comments_contact);
     apply_styles();
+    fill_state_list();
     install_drawing_aids(*this);
     create_help_menu();
     connect_buttons();
-    set_accessible_texts(*this);
+    set_accessible_texts(*this, field_importance());
+}
+
+ImportanceTable XMLTemplateExperimentalist::field_importance() const {
+    ImportanceTable table = {
+        {ui.first_name, Importance::mandatory},  {ui.family_name, Importance::mandatory},
+        {ui.state, Importance::mandatory},       {ui.email, Importance::recommended},
+        {ui.phone, Importance::optional},        {ui.comments_contact, Importance::optional},
+        {ui.ORCID, Importance::recommended},     {ui.ISNI, Importance::optional},
+        {ui.ResearcherID, Importance::optional}, {ui.ScopusAuthorID, Importance::optional},
+    };
+    for (int i = 0; i < 4; ++i) {
+        table.push_back({link_names()[i], Importance::optional});
+        table.push_back({link_urls()[i], Importance::optional});
+    }
+    return table;
 }
 
 std::array<QLineEdit*, 4> XMLTemplateExperimentalist::link_names() const {
@@ -72,26 +88,18 @@ std::array<QPushButton*, 6> XMLTemplateExperimentalist::previous_lab_buttons() c
 }
 
 void XMLTemplateExperimentalist::apply_styles() {
-    apply_importance_style(ui.first_name, Importance::mandatory);
-    apply_importance_style(ui.family_name, Importance::mandatory);
-    apply_importance_style(ui.state, Importance::mandatory);
-    ui.state->addItems({QStringLiteral("active"), QStringLiteral("inactive"),
-                        QStringLiteral("retired"), QStringLiteral("deceased")});
-    ui.state->setCurrentIndex(0);
-    apply_importance_style(ui.email, Importance::recommended);
-    apply_importance_style(ui.ORCID, Importance::recommended);
-    for (QWidget* field : std::initializer_list<QWidget*>{ui.phone, ui.ISNI, ui.ResearcherID,
-                                                          ui.ScopusAuthorID, ui.comments_contact})
-        apply_importance_style(field, Importance::optional);
-    for (int i = 0; i < 4; ++i) {
-        apply_importance_style(link_names()[i], Importance::optional);
-        apply_importance_style(link_urls()[i], Importance::optional);
-    }
+    apply_importance_styles(field_importance());
     for (QPushButton* button : current_lab_buttons())
         button->setStyleSheet(button_padding_style);
     for (QPushButton* button : previous_lab_buttons())
         button->setStyleSheet(button_padding_style);
     ui.buttonBox->setStyleSheet(button_padding_style);
+}
+
+void XMLTemplateExperimentalist::fill_state_list() {
+    ui.state->addItems({QStringLiteral("active"), QStringLiteral("inactive"),
+                        QStringLiteral("retired"), QStringLiteral("deceased")});
+    ui.state->setCurrentIndex(0);
 }
 
 void XMLTemplateExperimentalist::create_help_menu() {
@@ -178,6 +186,7 @@ QWidget* XMLTemplateExperimentalist::widget_of(const FormField& field) const {
     switch (field.kind) {
         case FormField::first_name: return ui.first_name;
         case FormField::family_name: return ui.family_name;
+        case FormField::state: return ui.state;
         case FormField::email: return ui.email;
         case FormField::phone: return ui.phone;
         case FormField::comments: return ui.comments_contact;
@@ -227,11 +236,11 @@ void XMLTemplateExperimentalist::fill_XML() {
         }
     }
 
-    FilledDocument filled =
-        generate_import_document(form, labs_previous_data_array, labs_current_data_array);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save File"), proposed_file_name(filled.experimentalist_uid),
-        QStringLiteral("Text Files (*.xml)"));
+    const FilledDocument filled =
+        generate_import_document(form, labs_current_data_array, labs_previous_data_array);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), filled.proposed_file_name,
+                                     QStringLiteral("Text Files (*.xml)"));
     if (path.isEmpty())
         return;
     if (const auto failure = write_file(path, filled.document.serialise())) {

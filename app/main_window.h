@@ -2,6 +2,7 @@
 
 #include "document/person_form.h"
 #include "ui_wt.h"
+#include "window_parts/field_importance.h"
 
 #include <QMainWindow>
 #include <array>
@@ -32,8 +33,13 @@ public:
 
     void fill_XML();
 
+    // How much each field of the form matters.
+    ImportanceTable field_importance() const;
+
 private:
+    // The importance styles and the buttons' padding.
     void apply_styles();
+    void fill_state_list();
     void create_help_menu();
     void connect_buttons();
     void open_current_lab(int number);

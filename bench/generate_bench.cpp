@@ -107,7 +107,7 @@ Input large_input() {
 
 std::function<void()> request(Input input) {
     return [input = std::move(input)] {
-        generate_import_document(input.form, input.previous, input.current).document.serialise();
+        generate_import_document(input.form, input.current, input.previous).document.serialise();
     };
 }
 

@@ -10,8 +10,9 @@ namespace {
 std::vector<WrittenText> texts_in_checking_order(const PersonTexts& person,
                                                  const CurrentLabTable& current,
                                                  const PreviousLabTable& previous) {
-    std::vector<WrittenText> texts = {person.first_name, person.family_name, person.email,
-                                      person.phone,      person.comments,    person.orcid};
+    std::vector<WrittenText> texts = {person.first_name, person.family_name, person.state,
+                                      person.email,      person.phone,       person.comments,
+                                      person.orcid};
     for (const IdentifierText& identifier : person.identifiers)
         texts.push_back(identifier.code);
     for (const LinkText& link : person.links) {

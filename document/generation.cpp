@@ -2,14 +2,9 @@
 
 #include "document/laboratory_fill.h"
 #include "document/person_fill.h"
+#include "document/written_texts.h"
 
-FilledDocument generate_import_document(const PersonForm& form, const PreviousLabTable& previous,
-                                        const CurrentLabTable& current) {
-    const std::vector<LabEntry> laboratories = laboratory_sequence(previous, current);
-    ImportDocument document = ImportDocument::build();
-    const QString uid = fill_experimentalist(document, form, laboratories);
-    return {std::move(document), uid};
-}
+namespace {
 
 QString proposed_file_name(const QString& experimentalist_uid) {
     QString name = experimentalist_uid;
@@ -19,4 +14,14 @@ QString proposed_file_name(const QString& experimentalist_uid) {
             character = QLatin1Char('_');
     }
     return name + QStringLiteral(".xml");
+}
+
+}  // namespace
+
+FilledDocument generate_import_document(const PersonForm& form, const CurrentLabTable& current,
+                                        const PreviousLabTable& previous) {
+    const PersonTexts texts = person_texts(form);
+    ImportDocument document = ImportDocument::build();
+    fill_experimentalist(document, texts, laboratory_sequence(previous, current));
+    return {std::move(document), proposed_file_name(texts.experimentalist_uid)};
 }

@@ -6,12 +6,10 @@
 
 struct FilledDocument {
     ImportDocument document;
-    QString experimentalist_uid;
+    // The experimentalist UID and ".xml", as a bare file name that no file system refuses.
+    QString proposed_file_name;
 };
 
 // Builds a fresh document from the template and fills it; the form and the slots are only read.
-FilledDocument generate_import_document(const PersonForm& form, const PreviousLabTable& previous,
-                                        const CurrentLabTable& current);
-
-// The UID and ".xml", as a bare file name that no file system refuses.
-QString proposed_file_name(const QString& experimentalist_uid);
+FilledDocument generate_import_document(const PersonForm& form, const CurrentLabTable& current,
+                                        const PreviousLabTable& previous);

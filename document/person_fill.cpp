@@ -1,8 +1,5 @@
 #include "document/person_fill.h"
 
-#include "document/text_rules.h"
-#include "document/written_texts.h"
-
 #include <functional>
 #include <map>
 
@@ -33,10 +30,8 @@ void fill_entries(ImportDocument& document, xmlNode* container, const char* entr
 
 }  // namespace
 
-QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
-                             const std::vector<LabEntry>& laboratories) {
-    const PersonTexts texts = person_texts(form);
-    const QString uid = experimentalist_uid(form.first_name, form.family_name);
+void fill_experimentalist(ImportDocument& document, const PersonTexts& texts,
+                          const std::vector<LabEntry>& laboratories) {
     const auto write = [&document](xmlNode* element, const WrittenText& written) {
         document.set_text(element, written.text, text_kind(written));
     };
@@ -45,7 +40,7 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
     const std::map<QString, Rule> rules = {
         {QStringLiteral("uid"),
          [&](xmlNode* element) {
-             document.set_text(element, uid, TextKind::ordinary);
+             document.set_text(element, texts.experimentalist_uid, TextKind::ordinary);
              document.add_verification_comment(element);
          }},
         {QStringLiteral("first_name"), [&](xmlNode* element) { write(element, texts.first_name); }},
@@ -53,8 +48,7 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
          [&](xmlNode* element) { write(element, texts.family_name); }},
         {QStringLiteral("acronym"),
          [&](xmlNode* element) {
-             document.set_text(element, experimentalist_acronym(form.first_name, form.family_name),
-                               TextKind::ordinary);
+             document.set_text(element, texts.experimentalist_acronym, TextKind::ordinary);
              document.add_verification_comment(element);
          }},
         {QStringLiteral("orcid_identifier"),
@@ -71,8 +65,7 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
                           },
                           {"scheme", "code"});
          }},
-        {QStringLiteral("state"),
-         [&](xmlNode* element) { document.set_text(element, form.state, TextKind::ordinary); }},
+        {QStringLiteral("state"), [&](xmlNode* element) { write(element, texts.state); }},
         {QStringLiteral("laboratories"),
          [&](xmlNode* element) { fill_laboratories(document, element, laboratories); }},
         {QStringLiteral("email"),
@@ -99,5 +92,4 @@ QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
         if (rule != rules.end())
             rule->second(child);
     }
-    return uid;
 }

@@ -2,9 +2,8 @@
 
 #include "document/import_document.h"
 #include "document/laboratory_fill.h"
-#include "document/person_form.h"
+#include "document/written_texts.h"
 
-// Writes the form and the laboratories into the experimentalist record; gives back the
-// experimentalist UID as written into its uid element.
-QString fill_experimentalist(ImportDocument& document, const PersonForm& form,
-                             const std::vector<LabEntry>& laboratories);
+// Writes the person's texts and the laboratories into the experimentalist record.
+void fill_experimentalist(ImportDocument& document, const PersonTexts& texts,
+                          const std::vector<LabEntry>& laboratories);

@@ -28,6 +28,7 @@ struct FormField {
     enum Kind {
         first_name,
         family_name,
+        state,
         email,
         phone,
         comments,

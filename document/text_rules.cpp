@@ -75,7 +75,7 @@ QString capitalised(const QString& text) {
 }
 
 QString uid_part(const QString& name) {
-    return capitalised(special_characters_replace(trim_white_space(name)))
+    return capitalised(special_characters_replace(name))
         .replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
@@ -129,8 +129,7 @@ QString experimentalist_uid(const QString& first_name, const QString& family_nam
 }
 
 QString experimentalist_acronym(const QString& first_name, const QString& family_name) {
-    return special_characters_replace(initials(trim_white_space(first_name)) +
-                                      initials(trim_white_space(family_name)));
+    return special_characters_replace(initials(first_name) + initials(family_name));
 }
 
 QString laboratory_uid(const QString& acronym) {

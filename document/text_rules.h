@@ -11,6 +11,7 @@ int leading_white_space_length(const QString& text);
 QString special_characters_replace(const QString& text);
 // True exactly when special_characters_replace would change the text.
 bool needs_cdata(const QString& text);
+// Both from the names as written, that is trimmed.
 QString experimentalist_uid(const QString& first_name, const QString& family_name);
 QString experimentalist_acronym(const QString& first_name, const QString& family_name);
 QString laboratory_uid(const QString& acronym);

@@ -69,11 +69,12 @@ TextKind text_kind(const WrittenText& written) {
 }
 
 PersonTexts person_texts(const PersonForm& form) {
-    return {
+    PersonTexts texts = {
         trimmed({FormField::first_name}, QStringLiteral("First name"), form.first_name,
                 Writing::cdata_rule),
         trimmed({FormField::family_name}, QStringLiteral("Family name"), form.family_name,
                 Writing::cdata_rule),
+        as_typed({FormField::state}, QStringLiteral("State"), form.state, Writing::ordinary),
         trimmed({FormField::email}, QStringLiteral("Email"), form.email),
         trimmed({FormField::phone}, QStringLiteral("Phone"), form.phone),
         as_typed({FormField::comments}, QStringLiteral("Any additional information"), form.comments,
@@ -82,6 +83,10 @@ PersonTexts person_texts(const PersonForm& form) {
         identifier_texts(form),
         link_texts(form),
     };
+    texts.experimentalist_uid = experimentalist_uid(texts.first_name.text, texts.family_name.text);
+    texts.experimentalist_acronym =
+        experimentalist_acronym(texts.first_name.text, texts.family_name.text);
+    return texts;
 }
 
 LabTexts lab_texts(const CurrentLabRecord& record, int number) {

@@ -41,12 +41,16 @@ struct LinkText {
 struct PersonTexts {
     WrittenText first_name;
     WrittenText family_name;
+    WrittenText state;
     WrittenText email;
     WrittenText phone;
     WrittenText comments;
     WrittenText orcid;
     std::vector<IdentifierText> identifiers;
     std::vector<LinkText> links;
+    // Derived from the written names.
+    QString experimentalist_uid;
+    QString experimentalist_acronym;
 };
 
 PersonTexts person_texts(const PersonForm& form);

@@ -1,11 +1,11 @@
 #include "labs/lab_editor.h"
 
-#include "app/accessible_texts.h"
-#include "app/drawing_aids.h"
-#include "app/importance_styles.h"
-#include "app/message_boxes.h"
-#include "app/one_line_fields.h"
-#include "app/typed_text.h"
+#include "window_parts/accessible_texts.h"
+#include "window_parts/drawing_aids/drawing_aids.h"
+#include "window_parts/importance_styles.h"
+#include "window_parts/message_boxes.h"
+#include "window_parts/one_line_fields.h"
+#include "window_parts/typed_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +22,6 @@ QDate unset_date() {
 }
 
 void prepare_date(QDateEdit* field) {
-    apply_importance_style(field, Importance::mandatory);
     field->setDisplayFormat(lab_date_format);
     field->setDate(unset_date());
 }
@@ -60,17 +59,15 @@ LabEditor::LabEditor() : QDialog(nullptr) {}
 void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields) {
     fields_ = fields;
     setWindowTitle(title);
-    set_accessible_texts(*this);
+    set_accessible_texts(*this, field_importance());
 
-    apply_importance_style(fields.acronym, Importance::mandatory);
+    apply_importance_styles(field_importance());
     keep_on_one_line(fields.acronym);
-    apply_importance_style(fields.status, Importance::recommended);
     for (int index = 0; index < lab_status_entries.size(); ++index)
         fields.status->insertItem(index, lab_status_entries[index]);
     prepare_date(fields.begin_date);
     if (fields.end_date != nullptr)
         prepare_date(fields.end_date);
-    apply_importance_style(fields.comment, Importance::optional);
     take_plain_text_only(*fields.comment);
 
     for (QPushButton* button : {fields.save, fields.clear, fields.cancel})
@@ -78,6 +75,16 @@ void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields)
     install_drawing_aids(*this);
     connect(fields.cancel, &QPushButton::clicked, this, &LabEditor::close_add_lab);
     connect(fields.clear, &QPushButton::clicked, this, &LabEditor::clear_add_lab);
+}
+
+ImportanceTable LabEditor::field_importance() const {
+    ImportanceTable table = {{fields_.acronym, Importance::mandatory},
+                             {fields_.status, Importance::recommended},
+                             {fields_.begin_date, Importance::mandatory}};
+    if (fields_.end_date != nullptr)
+        table.push_back({fields_.end_date, Importance::mandatory});
+    table.push_back({fields_.comment, Importance::optional});
+    return table;
 }
 
 void LabEditor::show_record(const CurrentLabRecord& record) {

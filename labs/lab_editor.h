@@ -2,6 +2,7 @@
 
 #include "document/lab_checks.h"
 #include "labs/lab_slots.h"
+#include "window_parts/field_importance.h"
 
 #include <QDialog>
 
@@ -34,6 +35,9 @@ public:
     void close_add_lab();
     void clear_add_lab();
     void dialog_critical(const QString& message);
+
+    // How much each field of the form matters.
+    ImportanceTable field_importance() const;
 
 protected:
     LabEditor();

@@ -1,10 +1,12 @@
 #include "app/main_window.h"
+#include "labs/lab_editor.h"
 #include "window_test_support.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -56,6 +58,40 @@ bool is_input(const QWidget* widget) {
             qobject_cast<const QAbstractSpinBox*>(widget) != nullptr);
 }
 
+// One row for each window: the main window and the editor that a button opens.
+void add_each_window() {
+    QTest::addColumn<QString>("opener");
+    add_row("main window", QString());
+    add_row("current-laboratory editor", QStringLiteral("c_lab_btn_3"));
+    add_row("previous-laboratory editor", QStringLiteral("p_lab_btn_5"));
+}
+
+ImportanceTable importance_table(const QWidget& window) {
+    if (const auto* main = qobject_cast<const XMLTemplateExperimentalist*>(&window))
+        return main->field_importance();
+    return qobject_cast<const LabEditor*>(&window)->field_importance();
+}
+
+QString importance_name(Importance importance) {
+    switch (importance) {
+        case Importance::mandatory: return QStringLiteral("mandatory");
+        case Importance::recommended: return QStringLiteral("recommended");
+        case Importance::optional: break;
+    }
+    return QStringLiteral("optional");
+}
+
+// Two asterisks at the end of a label mark a mandatory field, one a recommended field.
+Importance marked_importance(const QLabel& label) {
+    const QString text = label.text().trimmed();
+    int marks = 0;
+    while (marks < text.size() && text.at(text.size() - 1 - marks) == QLatin1Char('*'))
+        ++marks;
+    return marks >= 2   ? Importance::mandatory
+           : marks == 1 ? Importance::recommended
+                        : Importance::optional;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -71,6 +107,8 @@ private slots:
     void inputs_have_distinct_names_and_no_markup_data();
     void inputs_have_distinct_names_and_no_markup();
     void tabs_keep_their_texts();
+    void labels_mark_the_importance_table_data();
+    void labels_mark_the_importance_table();
 
 private:
     WindowSession session_;
@@ -189,10 +227,7 @@ void AccessibilityTest::what_a_screen_reader_says() {
 }
 
 void AccessibilityTest::inputs_have_distinct_names_and_no_markup_data() {
-    QTest::addColumn<QString>("opener");
-    add_row("main window", QString());
-    add_row("current-laboratory editor", QStringLiteral("c_lab_btn_3"));
-    add_row("previous-laboratory editor", QStringLiteral("p_lab_btn_5"));
+    add_each_window();
 }
 
 void AccessibilityTest::inputs_have_distinct_names_and_no_markup() {
@@ -231,6 +266,38 @@ void AccessibilityTest::tabs_keep_their_texts() {
     for (int i = 0; i < bar->count(); ++i)
         names << reader->child(i)->text(QAccessible::Name);
     QCOMPARE(names, QStringList({"1 Info", "2 Idents", "3 Links", "4 Current", "5 Previous"}));
+}
+
+void AccessibilityTest::labels_mark_the_importance_table_data() {
+    add_each_window();
+}
+
+// The labels' asterisks, which the eye reads, against the table that the styles and the screen
+// reader read: the same fields, each of the same importance.
+void AccessibilityTest::labels_mark_the_importance_table() {
+    QFETCH(QString, opener);
+
+    struct Importances {
+        QStringList marked;
+        QStringList tabled;
+    };
+    const std::optional<Importances> found =
+        look_at<Importances>(*session_.window, opener, [](const QWidget& window) {
+            Importances found;
+            for (const QLabel* label : window.findChildren<QLabel*>()) {
+                if (label->buddy() != nullptr)
+                    found.marked << label->buddy()->objectName() + ' ' +
+                                        importance_name(marked_importance(*label));
+            }
+            for (const auto& [field, importance] : importance_table(window))
+                found.tabled << field->objectName() + ' ' + importance_name(importance);
+            found.marked.sort();
+            found.tabled.sort();
+            return found;
+        });
+    QVERIFY(found);
+    QVERIFY(!found->tabled.isEmpty());
+    QCOMPARE(found->tabled, found->marked);
 }
 
 QTEST_MAIN(AccessibilityTest)

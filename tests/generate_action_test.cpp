@@ -54,8 +54,8 @@ PersonForm person_form(const FieldValues& values) {
 }
 
 QByteArray expected_bytes(const FieldValues& values) {
-    return generate_import_document(person_form(values), labs_previous_data_array,
-                                    labs_current_data_array)
+    return generate_import_document(person_form(values), labs_current_data_array,
+                                    labs_previous_data_array)
         .document.serialise();
 }
 

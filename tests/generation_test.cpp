@@ -56,7 +56,7 @@ TEST_P(WholeDocument, MatchesGolden) {
     Slots slots;
     c.labs(slots);
     const QByteArray bytes =
-        generate_import_document(c.form(), slots.previous, slots.current).document.serialise();
+        generate_import_document(c.form(), slots.current, slots.previous).document.serialise();
     const QString file = QString::fromUtf8(c.name) + QStringLiteral(".xml");
     EXPECT_EQ(bytes, golden_bytes(file, bytes)) << c.name;
 }
@@ -184,16 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Generation, ProposedFileNameIsTheUid) {
     Slots slots;
     one_current_lab(slots);
-    const auto uid = [&](const char* first, const char* family) {
-        return generate_import_document(named(first, family), slots.previous, slots.current)
-            .experimentalist_uid;
+    const auto generated = [&](const char* first, const char* family) {
+        return generate_import_document(named(first, family), slots.current, slots.previous);
     };
-    EXPECT_EQ(proposed_file_name(uid("Ana", "Smith")), "EXPER_Ana_Smith.xml");
-    EXPECT_TRUE(proposed_file_name(uid("Élodie", "Durand")).startsWith("EXPER_Elodie_"));
-    EXPECT_EQ(proposed_file_name(uid("a/b\\c", "d:e*f?g\"h<i>j|k\tl")),
-              "EXPER_A_b_c_D_e_f_g_h_i_j_k_l.xml");
-    EXPECT_EQ(proposed_file_name(uid("a\u0085b", "c\u007Fd")), "EXPER_A_b_C_d.xml");
-    EXPECT_EQ(uid("a/b", "c"), "EXPER_A/b_C") << "the uid element keeps the UID as derived";
+    const auto proposed = [&](const char* first, const char* family) {
+        return generated(first, family).proposed_file_name;
+    };
+    EXPECT_EQ(proposed("Ana", "Smith"), "EXPER_Ana_Smith.xml");
+    EXPECT_TRUE(proposed("Élodie", "Durand").startsWith("EXPER_Elodie_"));
+    EXPECT_EQ(proposed("a/b\\c", "d:e*f?g\"h<i>j|k\tl"), "EXPER_A_b_c_D_e_f_g_h_i_j_k_l.xml");
+    EXPECT_EQ(proposed("a\u0085b", "c\u007Fd"), "EXPER_A_b_C_d.xml");
+    EXPECT_TRUE(generated("a/b", "c").document.serialise().contains(">EXPER_A/b_C<"))
+        << "the uid element keeps the UID as derived";
 }
 
 // The template is copied for every request, so a second one must not see the first one's texts.
@@ -203,9 +205,9 @@ TEST(Generation, SameInputGivesIdenticalBytes) {
     slots.current.store(1, current_lab("Y", 1, "2001-02-01"));
     const PersonForm form = named("Ana", "Smith");
     const QByteArray first =
-        generate_import_document(form, slots.previous, slots.current).document.serialise();
+        generate_import_document(form, slots.current, slots.previous).document.serialise();
     const QByteArray second =
-        generate_import_document(form, slots.previous, slots.current).document.serialise();
+        generate_import_document(form, slots.current, slots.previous).document.serialise();
     EXPECT_EQ(first, second);
     EXPECT_LT(first.indexOf("LAB_X"), first.indexOf("LAB_Y")) << "31 January before 1 February";
 }
@@ -248,16 +250,17 @@ TEST(Generation, EveryTypedTextReadsBackExactly) {
     slots.current.store(3, current_lab("A&B <é>", 2, "2001-01-01", "\rñ]]>\r"));
     slots.previous.store(1, previous_lab(" x\ty ", 0, "1999-01-01", "2000-01-01", "]]]]>>"));
 
-    const FilledDocument filled = generate_import_document(form, slots.previous, slots.current);
+    const FilledDocument filled = generate_import_document(form, slots.current, slots.previous);
     const QString first = trim_white_space(form.first_name);
     const QString family = trim_white_space(form.family_name);
     const std::vector<std::pair<std::string, QString>> expected = {
         {"/experimentalist/import_mode", "first import"},
-        {"/experimentalist/uid", experimentalist_uid(form.first_name, form.family_name)},
+        {"/experimentalist/uid",
+         QString::fromUtf8("EXPER_Jo\rse]]>\xF0\x9F\x98\x80_Smith-&-<sons>-]]>")},
         {"/experimentalist/manager_databases/database_uid", "DB_"},
         {"/experimentalist/first_name", first},
         {"/experimentalist/family_name", family},
-        {"/experimentalist/acronym", experimentalist_acronym(form.first_name, form.family_name)},
+        {"/experimentalist/acronym", experimentalist_acronym(first, family)},
         {"/experimentalist/orcid_identifier", "]]>"},
         {"/experimentalist/alternate_identifiers/alternate_identifier/scheme", "ISNI"},
         {"/experimentalist/alternate_identifiers/alternate_identifier/code", "i&i"},
@@ -279,8 +282,8 @@ TEST(Generation, EveryTypedTextReadsBackExactly) {
         {"/experimentalist/comments", form.comments},
     };
     EXPECT_EQ(leaf_texts(filled.document.serialise()), expected);
-    EXPECT_EQ(filled.experimentalist_uid,
-              QString::fromUtf8("EXPER_Jo\rse]]>\xF0\x9F\x98\x80_Smith-&-<sons>-]]>"));
+    EXPECT_EQ(filled.proposed_file_name,
+              QString::fromUtf8("EXPER_Jo_se]]_\xF0\x9F\x98\x80_Smith-&-_sons_-]]_.xml"));
 }
 
 // Texts far beyond what anyone types must still come through whole, special characters included.
@@ -299,7 +302,7 @@ TEST(Generation, HugeTextsReadBackExactly) {
                                  "2002-01-01", long_comment});
 
     const auto texts = leaf_texts(
-        generate_import_document(form, slots.previous, slots.current).document.serialise());
+        generate_import_document(form, slots.current, slots.previous).document.serialise());
     std::map<std::string, std::vector<QString>> by_path;
     for (const auto& [path, text] : texts)
         by_path[path].push_back(text);

@@ -2,8 +2,8 @@
 #include "about_settings.h"
 #include "app/program_setup.h"
 #include "app/screen_fit.h"
-#include "app/typed_text.h"
 #include "labs/lab_slots.h"
+#include "window_parts/typed_text.h"
 #include "window_test_support.h"
 
 #include <QAction>

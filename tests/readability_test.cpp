@@ -1,5 +1,5 @@
-#include "app/contrast.h"
 #include "app/main_window.h"
+#include "window_parts/drawing_aids/contrast.h"
 #include "window_test_support.h"
 
 #include <QAbstractItemView>
@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,12 +62,32 @@ double strongest_contrast(const QImage& image) {
 
 // The window's pixels in a band of four pixels around the widget, with the widget itself blanked
 // out, so that only what is drawn around it counts, not its blinking cursor.
+constexpr int band_width = 4;
+
 QImage surroundings(QWidget& window, const QWidget& widget) {
     const QRect own(widget.mapTo(&window, QPoint(0, 0)), widget.size());
-    const QRect band = own.adjusted(-4, -4, 4, 4);
+    const QRect band = own.adjusted(-band_width, -band_width, band_width, band_width);
     QImage image = window.grab(band).toImage();
     QPainter(&image).fillRect(QRect(own.topLeft() - band.topLeft(), own.size()), Qt::black);
     return image;
+}
+
+// The sides of the band on which the two pictures differ: a ring around the widget changes all
+// four, a ring left behind elsewhere at most some.
+QStringList differing_sides(const QImage& first, const QImage& second) {
+    const QRect whole = first.rect();
+    const std::pair<const char*, QRect> sides[] = {
+        {"left", QRect(0, 0, band_width, whole.height())},
+        {"right", QRect(whole.width() - band_width, 0, band_width, whole.height())},
+        {"top", QRect(0, 0, whole.width(), band_width)},
+        {"bottom", QRect(0, whole.height() - band_width, whole.width(), band_width)},
+    };
+    QStringList differing;
+    for (const auto& [name, side] : sides) {
+        if (first.copy(side) != second.copy(side))
+            differing << name;
+    }
+    return differing;
 }
 
 QStyleOptionSpinBox step_buttons_option(const QAbstractSpinBox& field) {
@@ -91,6 +113,23 @@ int pixels_near(const QImage& image, const QRect& area, const QColor& colour) {
     }
     return near;
 }
+
+// 1 when the arrow in the area is narrowest at its top, so that it points up; -1 when it points
+// down; 0 when it is no arrow.
+int arrow_direction(const QImage& image, const QRect& area, const QColor& colour) {
+    std::vector<int> widths;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const int width = pixels_near(image, QRect(area.left(), y, area.width(), 1), colour);
+        if (width > 0)
+            widths.push_back(width);
+    }
+    if (widths.size() < 2 || widths.front() == widths.back())
+        return 0;
+    return widths.front() < widths.back() ? 1 : -1;
+}
+
+// What happens to the focused widget before its surroundings are looked at.
+enum FocusThen { stays, moves, opens_its_list };
 
 }  // namespace
 
@@ -206,33 +245,41 @@ void ReadabilityTest::focus_is_marked_data() {
     QTest::addColumn<QString>("editor_button");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("then");
 
     // Where the focus is when the window opens, so this row sees the mark drawn at start.
-    add_row("tab bar", "", 0, "tabWidget");
-    add_row("mandatory line", "", 0, "first_name");
-    add_row("mandatory list", "", 0, "state");
-    add_row("recommended line", "", 0, "email");
-    add_row("optional line", "", 0, "phone");
-    add_row("optional text", "", 0, "comments_contact");
-    add_row("current lab button", "", 3, "c_lab_btn_1");
-    add_row("previous lab button", "", 4, "p_lab_btn_6");
-    add_row("generate button", "", 0, "buttonBox");
-    add_row("current: mandatory line", "c_lab_btn_1", 0, "c_lab_acronym");
-    add_row("current: recommended list", "c_lab_btn_1", 0, "c_status");
-    add_row("current: mandatory date", "c_lab_btn_1", 0, "c_begin_date");
-    add_row("current: optional text", "c_lab_btn_1", 0, "c_lab_comment");
-    add_row("current: save button", "c_lab_btn_1", 0, "buttonBox");
-    add_row("previous: mandatory line", "p_lab_btn_1", 0, "p_lab_acronym");
-    add_row("previous: recommended list", "p_lab_btn_1", 0, "p_status");
-    add_row("previous: ending date", "p_lab_btn_1", 0, "p_end_date");
-    add_row("previous: optional text", "p_lab_btn_1", 0, "p_lab_comment");
-    add_row("previous: clear button", "p_lab_btn_1", 0, "clear_btn");
+    add_row("tab bar", "", 0, "tabWidget", int(stays));
+    add_row("mandatory line", "", 0, "first_name", int(stays));
+    add_row("mandatory list", "", 0, "state", int(stays));
+    add_row("recommended line", "", 0, "email", int(stays));
+    add_row("optional line", "", 0, "phone", int(stays));
+    add_row("optional text", "", 0, "comments_contact", int(stays));
+    add_row("current lab button", "", 3, "c_lab_btn_1", int(stays));
+    add_row("previous lab button", "", 4, "p_lab_btn_6", int(stays));
+    add_row("generate button", "", 0, "buttonBox", int(stays));
+    add_row("current: mandatory line", "c_lab_btn_1", 0, "c_lab_acronym", int(stays));
+    add_row("current: recommended list", "c_lab_btn_1", 0, "c_status", int(stays));
+    add_row("current: mandatory date", "c_lab_btn_1", 0, "c_begin_date", int(stays));
+    add_row("current: optional text", "c_lab_btn_1", 0, "c_lab_comment", int(stays));
+    add_row("current: save button", "c_lab_btn_1", 0, "buttonBox", int(stays));
+    add_row("previous: mandatory line", "p_lab_btn_1", 0, "p_lab_acronym", int(stays));
+    add_row("previous: recommended list", "p_lab_btn_1", 0, "p_status", int(stays));
+    add_row("previous: ending date", "p_lab_btn_1", 0, "p_end_date", int(stays));
+    add_row("previous: optional text", "p_lab_btn_1", 0, "p_lab_comment", int(stays));
+    add_row("previous: clear button", "p_lab_btn_1", 0, "clear_btn", int(stays));
+    // A layout moves a widget without resizing it, for instance when the window grows.
+    add_row("mandatory line, moved", "", 0, "first_name", int(moves));
+    add_row("previous: beginning date, moved", "p_lab_btn_1", 0, "p_begin_date", int(moves));
+    // The open list takes the keyboard focus, but the field stays the one being worked on.
+    add_row("mandatory list, open", "", 0, "state", int(opens_its_list));
+    add_row("current: recommended list, open", "c_lab_btn_1", 0, "c_status", int(opens_its_list));
 }
 
 void ReadabilityTest::focus_is_marked() {
     QFETCH(QString, editor_button);
     QFETCH(int, tab);
     QFETCH(QString, widget);
+    QFETCH(int, then);
 
     child<QTabWidget>(*session_.window, "tabWidget")->setCurrentIndex(tab);
     on_window(*session_.window, editor_button, [&](QWidget& window) {
@@ -243,12 +290,25 @@ void ReadabilityTest::focus_is_marked() {
         const QRect place = target->geometry();
         target->setFocus();
         QVERIFY(target->hasFocus());
+        auto* list = qobject_cast<QComboBox*>(target);
+        // Far enough that a ring left at the old place misses the band's side.
+        QPoint shift;
+        if (then == moves) {
+            shift = QPoint(-band_width - 2, 0);
+            target->move(target->pos() + shift);
+        } else if (then == opens_its_list) {
+            list->showPopup();
+            QTRY_VERIFY(list->view()->isVisible());
+        }
         const QImage focused = surroundings(window, *target);
+        if (then == opens_its_list)
+            list->hidePopup();
         target->clearFocus();
         QVERIFY(!target->hasFocus());
         const QImage unfocused = surroundings(window, *target);
-        QVERIFY(focused != unfocused);
-        QCOMPARE(target->geometry(), place);
+        QCOMPARE(differing_sides(focused, unfocused),
+                 QStringList({"left", "right", "top", "bottom"}));
+        QCOMPARE(target->geometry(), place.translated(shift));
     });
 }
 
@@ -277,6 +337,8 @@ void ReadabilityTest::step_buttons_show_arrows() {
                 date->style()->subControlRect(QStyle::CC_SpinBox, &option, button, date);
             QVERIFY2(pixels_near(image, area.adjusted(2, 2, -2, -2), arrow) > 0,
                      button == QStyle::SC_SpinBoxUp ? "no up arrow" : "no down arrow");
+            // Each arrow points the way its button steps.
+            QCOMPARE(arrow_direction(image, area.adjusted(2, 2, -2, -2), arrow), step);
             // The buttons still step the date.
             const QDate before = date->date();
             QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, area.center());

@@ -1,4 +1,5 @@
 #include "document/text_rules.h"
+#include "document/written_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,17 @@ const NameCase name_cases[] = {
     {u"\xD800z", u"y\xDC00", u"EXPER_\xD800z_Y\xDC00", u"\xD800Y"},
 };
 
+// From the names as the form holds them, as generating derives them: the written texts trim them.
 TEST(NameRules, DeriveUidAndAcronym) {
     for (const NameCase& c : name_cases) {
-        const QString first_name = q(c.first_name);
-        const QString family_name = q(c.family_name);
-        SCOPED_TRACE(testing::PrintToString(first_name) + " " +
-                     testing::PrintToString(family_name));
-        EXPECT_EQ(experimentalist_uid(first_name, family_name), q(c.uid));
-        EXPECT_EQ(experimentalist_acronym(first_name, family_name), q(c.acronym));
+        PersonForm form;
+        form.first_name = q(c.first_name);
+        form.family_name = q(c.family_name);
+        SCOPED_TRACE(testing::PrintToString(form.first_name) + " " +
+                     testing::PrintToString(form.family_name));
+        const PersonTexts texts = person_texts(form);
+        EXPECT_EQ(texts.experimentalist_uid, q(c.uid));
+        EXPECT_EQ(texts.experimentalist_acronym, q(c.acronym));
     }
 }
 

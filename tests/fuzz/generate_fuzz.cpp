@@ -356,12 +356,11 @@ std::vector<Leaf> expected_leaves(const Input& input) {
     const QString family = trimmed(form.family_name);
     std::vector<Leaf> leaves = {
         {top + "import_mode", QStringLiteral("first import"), Writing::ordinary},
-        {top + "uid", experimentalist_uid(form.first_name, form.family_name), Writing::identifier},
+        {top + "uid", experimentalist_uid(first, family), Writing::identifier},
         {top + "manager_databases/database_uid", QStringLiteral("DB_"), Writing::ordinary},
         {top + "first_name", first, cdata_rule(first)},
         {top + "family_name", family, cdata_rule(family)},
-        {top + "acronym", experimentalist_acronym(form.first_name, form.family_name),
-         Writing::identifier},
+        {top + "acronym", experimentalist_acronym(first, family), Writing::identifier},
         {top + "orcid_identifier", or_null(trimmed(form.orcid)), Writing::ordinary},
     };
     const std::string identifier = top + "alternate_identifiers/alternate_identifier/";
@@ -628,10 +627,26 @@ void collect_parse_error(void*, xmlErrorPtr error) {
     parse_errors += "line " + std::to_string(error->line) + ": " + error->message;
 }
 
+// The UID and ".xml", with each character that a file system refuses turned into "_".
+bool proposes_the_uid(const QString& name, const QString& uid) {
+    if (name.size() != uid.size() + 4 || !name.endsWith(QLatin1String(".xml")))
+        return false;
+    for (int i = 0; i < uid.size(); ++i) {
+        const QChar c = uid.at(i);
+        const bool refused =
+            c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c);
+        if (name.at(i) != (refused ? QChar(u'_') : c))
+            return false;
+    }
+    return true;
+}
+
 void check_document(const Input& input, const FilledDocument& filled) {
     const PersonForm& form = input.form;
-    if (filled.experimentalist_uid != experimentalist_uid(form.first_name, form.family_name))
-        fail("the experimentalist UID given back differs from the rule's");
+    const QString uid = experimentalist_uid(trimmed(form.first_name), trimmed(form.family_name));
+    if (!proposes_the_uid(filled.proposed_file_name, uid))
+        fail("the proposed file name " + shown(filled.proposed_file_name) +
+             " is not the experimentalist UID " + shown(uid) + " made safe");
 
     const QByteArray bytes = filled.document.serialise();
     if (!bytes.startsWith("<?xml version='1.0' encoding='utf-8'?>\n<import "))
@@ -718,6 +733,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fail("a written text holds " + shown(QChar(char16_t(unwritable.front()))) +
              " and the checks let it through");
 
-    check_document(input, generate_import_document(input.form, input.previous, input.current));
+    check_document(input, generate_import_document(input.form, input.current, input.previous));
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "app/message_boxes.h"
+#include "window_parts/message_boxes.h"
 
 void show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                       const QString& text, Qt::TextFormat format) {

@@ -1,4 +1,4 @@
-#include "app/step_arrows.h"
+#include "window_parts/drawing_aids/step_arrows.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

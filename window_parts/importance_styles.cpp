@@ -1,4 +1,4 @@
-#include "app/importance_styles.h"
+#include "window_parts/importance_styles.h"
 
 #include <QWidget>
 
@@ -22,6 +22,7 @@ QString importance_style(Importance importance, const char* selector) {
 
 }  // namespace
 
-void apply_importance_style(QWidget* field, Importance importance) {
-    field->setStyleSheet(importance_style(importance, field->metaObject()->className()));
+void apply_importance_styles(const ImportanceTable& fields) {
+    for (const auto& [field, importance] : fields)
+        field->setStyleSheet(importance_style(importance, field->metaObject()->className()));
 }

@@ -1,12 +1,12 @@
-#include "app/accessible_texts.h"
-
-#include "app/importance_styles.h"
+#include "window_parts/accessible_texts.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,21 +19,17 @@ QString shown_words(const QString& text) {
     return document.toPlainText().simplified();
 }
 
-struct LabelWords {
-    QString words;
-    Importance importance = Importance::optional;
-};
+// The description says the importance in words, so the name leaves the asterisks out.
+QString label_words(const QLabel& label) {
+    static const QRegularExpression marks(QStringLiteral("\\s*\\*+$"));
+    return shown_words(label.text()).remove(marks);
+}
 
-LabelWords read_label(const QLabel& label) {
-    static const QRegularExpression marks(QStringLiteral("\\s*(\\*+)$"));
-    LabelWords read{shown_words(label.text())};
-    const QRegularExpressionMatch match = marks.match(read.words);
-    if (match.hasMatch()) {
-        read.importance =
-            match.capturedLength(1) >= 2 ? Importance::mandatory : Importance::recommended;
-        read.words.truncate(match.capturedStart());
-    }
-    return read;
+Importance importance_of(const ImportanceTable& fields, const QWidget* field) {
+    const auto found =
+        std::find_if(fields.cbegin(), fields.cend(),
+                     [field](const FieldImportance& row) { return row.field == field; });
+    return found != fields.cend() ? found->importance : Importance::optional;
 }
 
 QString importance_words(Importance importance) {
@@ -74,22 +70,22 @@ QString group_title(const QWidget& window, QLabel* label) {
     return QString();
 }
 
-void name_after_label(const QWidget& window, QLabel* label) {
+void name_after_label(const QWidget& window, const ImportanceTable& fields, QLabel* label) {
     QWidget* field = label->buddy();
-    const LabelWords read = read_label(*label);
-    QStringList name = {group_title(window, label), read.words};
+    QStringList name = {group_title(window, label), label_words(*label)};
     name.removeAll(QString());
     label->setAccessibleName(name.join(QLatin1Char(' ')));
     field->setAccessibleName(label->accessibleName());
 
-    QStringList description = {field->accessibleDescription(), importance_words(read.importance)};
+    QStringList description = {field->accessibleDescription(),
+                               importance_words(importance_of(fields, field))};
     description.removeAll(QString());
     field->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
 
 }  // namespace
 
-void set_accessible_texts(QWidget& window) {
+void set_accessible_texts(QWidget& window, const ImportanceTable& fields) {
     // Without a description of its own a widget is described by its raw rich-text tooltip.
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->toolTip().isEmpty())
@@ -97,6 +93,6 @@ void set_accessible_texts(QWidget& window) {
     }
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->buddy() != nullptr)
-            name_after_label(window, label);
+            name_after_label(window, fields, label);
     }
 }

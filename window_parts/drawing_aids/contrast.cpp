@@ -1,4 +1,4 @@
-#include "app/contrast.h"
+#include "window_parts/drawing_aids/contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "app/drawing_aids.h"
+#include "window_parts/drawing_aids/drawing_aids.h"
 
-#include "app/focus_mark.h"
-#include "app/readable_highlight.h"
-#include "app/step_arrows.h"
+#include "window_parts/drawing_aids/focus_mark.h"
+#include "window_parts/drawing_aids/readable_highlight.h"
+#include "window_parts/drawing_aids/step_arrows.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/one_line_fields.h"
+#include "window_parts/one_line_fields.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "app/typed_text.h"
+#include "window_parts/typed_text.h"
 
 #include <QTextDocument>
 #include <QTextEdit>

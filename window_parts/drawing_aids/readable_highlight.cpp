@@ -1,6 +1,6 @@
-#include "app/readable_highlight.h"
+#include "window_parts/drawing_aids/readable_highlight.h"
 
-#include "app/contrast.h"
+#include "window_parts/drawing_aids/contrast.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

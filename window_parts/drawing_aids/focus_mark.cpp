@@ -1,7 +1,7 @@
-#include "app/focus_mark.h"
+#include "window_parts/drawing_aids/focus_mark.h"
 
-#include "app/contrast.h"
-#include "app/readable_highlight.h"
+#include "window_parts/drawing_aids/contrast.h"
+#include "window_parts/drawing_aids/readable_highlight.h"
 
 #include <QApplication>
 #include <QEvent>
