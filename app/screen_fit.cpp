@@ -70,9 +70,10 @@ void let_pages_scroll(QTabWidget& tabs) {
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
         scroller->setFocusPolicy(Qt::NoFocus);
-        // The tab widget's pane shows through, as behind the page alone.
-        scroller->viewport()->setAutoFillBackground(false);
         scroller->setWidget(page);
+        // The tab widget's pane shows through, as behind the page alone; setWidget fills it.
+        scroller->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
         scroll_to_focus(*scroller);
         tabs.insertTab(i, scroller, text);
     }

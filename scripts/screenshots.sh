@@ -21,7 +21,8 @@ trap cleanup EXIT
 
 # Xvfb picks a free display and writes its number to the descriptor it is given.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -nolisten tcp &
+# At 96 dpi, a screen at Windows' 100 %: Xvfb's own 100 dpi would scale the windows by 1.04.
+Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -dpi 96 -nolisten tcp &
 server=$!
 read -r -u "$display_fd" display
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"

@@ -6,7 +6,8 @@
 #   windows.sh deps      the dependencies only (resumes where an earlier run stopped)
 #   windows.sh build     deps, then the program and its tests
 #   windows.sh test      build, then the whole test suite under Wine
-#   windows.sh package   build, then the portable zip and the installer, each started under Wine
+#   windows.sh package   build, then the portable zip and the installer, each checked under Wine
+#   windows.sh screenshot   build and package, then retake the README's picture of the program
 set -euo pipefail
 
 mode=${1:-build}
@@ -15,6 +16,7 @@ cache=${ORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-windows}
 build="$root/build-windows"
 jobs=$(nproc 2>/dev/null || echo 2)
 host=x86_64-w64-mingw32
+version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLists.txt")
 prefix="$cache/prefix"
 qt="$cache/qt"
 
@@ -229,7 +231,18 @@ fresh_wine_prefix() {
     # Windows always has its interface font. Debian's Wine ships a Tahoma but does not offer it to
     # programs, which then fall back to a math font with twice the line height.
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Wine links the user's folders to the home folder; Windows has folders of their own, and
+    # what a test saves there stays in the prefix.
+    local folder
+    for folder in "$(wine_user_folder)"/*; do
+        if [[ -L $folder ]]; then
+            rm "$folder"
+            mkdir "$folder"
+        fi
+    done
 }
+
+wine_user_folder() { echo "$WINEPREFIX/drive_c/users/$(id -un)"; }
 
 # Sets a variable in the prefix's own environment, which Wine hands to every program it starts.
 set_wine_environment() {
@@ -244,16 +257,65 @@ run_tests() {
     set_wine_environment QT_QPA_PLATFORM offscreen
     set_wine_environment QT_ASSUME_STDERR_HAS_CONSOLE 1
     ln -sfn /usr/share/fonts/truetype/dejavu "$qt/lib/fonts"
+    use_built_libraries
+    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+# Programs of the build folder find Qt's DLLs and the compiler's runtime.
+use_built_libraries() {
     local runtime
     runtime=$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")
     export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path \
         "$(dirname "$($host-g++-posix -print-file-name=libwinpthread-1.dll)")")"
-    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+# The real windows on the windows platform, on a 1920 x 1080 screen at Windows' 100, 125, 150 and
+# 200 %: each photographed, and checked for anything cut off or off the screen.
+scaled_screen_checks() {
+    start_display
+    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+    fresh_wine_prefix "$cache/wine-scaled"
+    use_built_libraries
+    local dpi pictures failed=0
+    for dpi in 96 120 144 192; do
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            >/dev/null 2>&1
+        pictures="$build/pictures/scaled-$dpi"
+        mkdir -p "$pictures"
+        say "LogPixels $dpi"
+        wine "$build/tests/check_scaled_windows.exe" "$(windows_path "$pictures")" 2>/dev/null |
+            tr -d '\r' || failed=1
+        wineserver --wait
+    done
+    return "$failed"
 }
 
 package_program() {
     (cd "$build" && cpack -G "ZIP;NSIS" -B "$build/packages" >/dev/null)
     ls "$build/packages"/orvane-experimentalist-*-win64.{zip,exe}
+}
+
+staged_files() { echo "$build/packages/_CPack_Packages/win64/NSIS/orvane-experimentalist-$version-win64"; }
+
+# The least that any Qt Widgets program shipped this way weighs: the same Qt libraries, plugins
+# and stripped runtime, without the program, in an installer compressed as CPack's is.
+package_floor() {
+    local floor="$build/packages/floor" compressor installer zip
+    rm -rf "$floor"
+    mkdir -p "$floor"
+    cp -r "$(staged_files)" "$floor/files"
+    rm "$floor/files/bin/orvane-experimentalist.exe"
+    compressor=$(grep -m1 '^ *SetCompressor' "$(staged_files)/../project.nsi")
+    printf '%s\n' "Unicode true" "Target amd64-unicode" "$compressor" 'OutFile "floor.exe"' \
+        'InstallDir "$TEMP\floor"' "RequestExecutionLevel user" "Section" \
+        '  SetOutPath "$INSTDIR"' '  File /r "files\*.*"' "SectionEnd" >"$floor/floor.nsi"
+    (cd "$floor" && makensis -V1 floor.nsi)
+    installer=$(stat -c %s "$build/packages/orvane-experimentalist-$version-win64.exe")
+    zip=$(stat -c %s "$build/packages/orvane-experimentalist-$version-win64.zip")
+    local floor_size
+    floor_size=$(stat -c %s "$floor/floor.exe")
+    say "installer $installer bytes, zip $zip bytes, floor $floor_size bytes;" \
+        "installer / floor = $(awk "BEGIN { printf \"%.3f\", $installer / $floor_size }")"
 }
 
 # Every import of every shipped file is shipped too, or is part of Windows itself.
@@ -270,52 +332,227 @@ check_imports() {
     return "$missing"
 }
 
+# The shipped program says who it is: Explorer's Properties and Task Manager read these.
+check_version_resource() {
+    local fields expected
+    fields=$(python3 "$root/scripts/windows_files.py" version "$1")
+    echo "$fields"
+    for expected in "FILEVERSION ${version/./,},0,0" "CompanyName: ORVANE" \
+        "FileDescription: ORVANE Experimentalist XML generator" "FileVersion: $version" \
+        "ProductName: ORVANE Experimentalist XML generator" "ProductVersion: $version" \
+        "OriginalFilename: orvane-experimentalist.exe" "InternalName: orvane-experimentalist" \
+        "LegalCopyright: Copyright (C) "; do
+        grep -qF -- "$expected" <<<"$fields" || { echo "version resource lacks $expected" >&2; return 1; }
+    done
+}
+
 start_display() {
     exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 1024x900x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     display_server=$!
     read -r -u "$display_fd" display
     export DISPLAY=":$display"
 }
 
-# Starts the program, waits for its main window and photographs it, then closes everything.
-check_main_window() {
-    local program=$1 picture=$2 window
-    wine "$program" >/dev/null 2>&1 &
-    if ! window=$(timeout 120 xdotool search --sync --onlyvisible --name \
-        "ORVANE Experimentalist XML template" | head -n 1); then
-        echo "no main window appeared for $program" >&2
+main_window_title="ORVANE Experimentalist XML template"
+
+# Starts the program (a Windows path, or a shortcut through start), waits for its main window and
+# photographs it; the program stays up until the caller ends it.
+start_program() {
+    local picture=$1 window
+    shift
+    (cd / && wine "$@" >/dev/null 2>&1) &
+    if ! window=$(timeout 120 xdotool search --sync --onlyvisible --name "$main_window_title" |
+        head -n 1); then
+        echo "no main window appeared for $*" >&2
         wineserver --kill
         return 1
     fi
     sleep 3
     import -window "$window" "$picture"
-    echo "main window of $program is up; picture in $picture"
+    echo "main window of $* is up; picture in $picture"
+}
+
+check_main_window() {
+    start_program "$@"
     wineserver --kill
 }
 
+# What a prefix holds, to compare it with itself after an install and an uninstall: its files,
+# and its registry as regedit exports it (user.reg and system.reg also hold times of change). Wine
+# registers the display's driver anew, under a new name, for each X display it meets, and Windows
+# counts its starts in ServiceCurrent. Temp is left
+# out: the uninstaller works from a copy of itself there, which the restart removes, but not the
+# empty folder that held it.
+prefix_snapshot() {
+    (cd "$WINEPREFIX/drive_c" &&
+        find . \( -path ./windows -o -path './users/*/Temp' \) -prune -o -print | sort) >"$1.files"
+    local hive
+    for hive in HKEY_LOCAL_MACHINE HKEY_CURRENT_USER; do
+        wine regedit /E "$(windows_path "$1.$hive.reg")" "$hive"
+        wineserver --wait
+        iconv -f UTF-16 -t UTF-8 "$1.$hive.reg" | tr -d '\r' |
+            awk '/^\[/ { volatile = index($0, "\\Control\\Video\\{") > 0 ||
+                                 index($0, "\\Control\\ServiceCurrent]") > 0 }
+                 !volatile && !/^"DriverDateData"=/'
+    done >"$1.registry"
+}
+
+installer() { echo "$build/packages/orvane-experimentalist-$version-win64.exe"; }
+installed_folder() { echo "$WINEPREFIX/drive_c/Program Files/ORVANE Experimentalist"; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVANE Experimentalist'
+
+# A silent install that asks anything never ends.
+install_silently() {
+    if ! timeout 300 wine "$1" /S; then
+        echo "the silent install of $1 did not finish" >&2
+        return 1
+    fi
+    wineserver --wait
+}
+
+# The entry that Apps and Features shows.
+check_uninstall_key() {
+    local values name
+    values=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+    echo "$values"
+    for name in DisplayName DisplayVersion Publisher UninstallString InstallLocation \
+        EstimatedSize URLInfoAbout DisplayIcon; do
+        grep -qE "^ +$name +REG_" <<<"$values" || { echo "the uninstall key has no $name" >&2; return 1; }
+    done
+    grep -qE '^ +DisplayIcon +REG_SZ +C:\\Program Files\\ORVANE Experimentalist\\bin\\orvane-experimentalist\.exe$' \
+        <<<"$values" || { echo "DisplayIcon is not the program's Windows path" >&2; return 1; }
+    grep -qE '^ +InstallLocation +REG_SZ +C:\\Program Files\\ORVANE Experimentalist$' <<<"$values" ||
+        { echo "InstallLocation is not the installed folder" >&2; return 1; }
+    local size_kib actual_kib
+    size_kib=$(($(sed -nE 's/^ +EstimatedSize +REG_DWORD +(0x[0-9a-f]+)$/\1/p' <<<"$values")))
+    actual_kib=$(($(du -sb "$(installed_folder)" | cut -f 1) / 1024))
+    ((size_kib > 0 && size_kib * 100 >= actual_kib * 95 && size_kib <= actual_kib)) ||
+        { echo "EstimatedSize $size_kib KiB is not the folder's $actual_kib KiB" >&2; return 1; }
+}
+
+start_menu_shortcut() {
+    find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'ORVANE Experimentalist XML generator.lnk' |
+        head -n 1
+}
+
+# Started from the menu, the program works in the user's Documents, where its save dialog opens.
+check_shortcut() {
+    local shortcut fields program cwd
+    shortcut=$(start_menu_shortcut)
+    [[ -n $shortcut ]] || { echo "the installer made no Start-menu entry" >&2; return 1; }
+    fields=$(python3 "$root/scripts/windows_files.py" shortcut "$shortcut")
+    echo "$fields"
+    grep -qxF 'working folder: %USERPROFILE%\Documents' <<<"$fields" ||
+        { echo "the shortcut does not start in Documents" >&2; return 1; }
+    start_program "$build/pictures/shortcut.png" start /unix "$shortcut"
+    program=$(pgrep -f 'orvane-experimentalist\.exe' | head -n 1)
+    cwd=$(readlink "/proc/$program/cwd")
+    wineserver --kill
+    echo "started through the shortcut, the program works in $cwd"
+    [[ $cwd == "$(wine_user_folder)/Documents" ]] ||
+        { echo "the program does not work in Documents" >&2; return 1; }
+}
+
+# An earlier build that shipped one more file: the same installer script with that file added.
+build_older_installer() {
+    local older="$build/packages/older"
+    rm -rf "$older"
+    mkdir -p "$older"
+    cp -r "$(staged_files)" "$older/files"
+    echo "only the earlier build ships this" >"$older/files/bin/earlier-only.txt"
+    sed -e "s|^\( *!define INST_DIR\) .*|\1 \"$older/files\"|" \
+        -e "s|^\( *OutFile\) .*|\1 \"$older/older.exe\"|" \
+        -e 's|^\( *Delete "\$INSTDIR\\bin\\Qt5Core.dll"\)$|\1\n  Delete "$INSTDIR\\bin\\earlier-only.txt"|' \
+        "$(staged_files)/../project.nsi" >"$older/project.nsi"
+    # From CPack's folder, where the script's other files lie.
+    if ! (cd "$(staged_files)/.." && makensis -NOCD "$older/project.nsi" >"$older/makensis.log" 2>&1); then
+        tail -n 20 "$older/makensis.log" >&2
+        return 1
+    fi
+    echo "$older/older.exe"
+}
+
+# Installing over an installed copy leaves exactly what the new one ships, asks nothing when
+# silent, and the program starts.
+check_install_over() {
+    local older expected
+    older=$(build_older_installer)
+    install_silently "$older"
+    [[ -e "$(installed_folder)/bin/earlier-only.txt" ]] || { echo "the earlier build did not install" >&2; return 1; }
+    install_silently "$(installer)"
+    install_silently "$(installer)"
+    expected=$( (cd "$(staged_files)" && find . -type f | sort) )
+    if ! diff <(printf '%s\n' "$expected" ./Uninstall.exe | sort) \
+        <(cd "$(installed_folder)" && find . -type f | sort); then
+        echo "installing over an installed copy left other files than those shipped" >&2
+        return 1
+    fi
+    echo "installed three times in a row: exactly the shipped files, once each"
+    check_main_window "$build/pictures/installed-over.png" \
+        "$(installed_folder)/bin/orvane-experimentalist.exe"
+}
+
+# As Apps and Features does it. The uninstaller runs a copy of itself from Temp and returns at
+# once; Windows removes that copy at the next start, which wineboot plays.
+uninstall_silently() {
+    wine "$(installed_folder)/Uninstall.exe" /S
+    wineserver --wait
+    wineboot --restart >/dev/null 2>&1
+    wineserver --wait
+}
+
+# After a silent uninstall the prefix is as it was before the install.
+check_uninstall() {
+    uninstall_silently
+    prefix_snapshot "$build/pictures/after-uninstall"
+    local kind left=0
+    for kind in files registry; do
+        if ! diff "$build/pictures/fresh.$kind" "$build/pictures/after-uninstall.$kind"; then
+            echo "the uninstall left $kind behind (above)" >&2
+            left=1
+        fi
+    done
+    ((left == 0)) && echo "after the uninstall the prefix holds what a fresh one holds"
+    return "$left"
+}
+
 package_checks() {
-    local unpacked="$cache/wine-portable/drive_c/orvane"
+    local unpacked="$cache/wine-portable/drive_c/orvane" bin
+    mkdir -p "$build/pictures"
     start_display
     trap 'kill "$display_server" 2>/dev/null || true' EXIT
 
     fresh_wine_prefix "$cache/wine-portable"
     mkdir -p "$unpacked"
-    unzip -q "$build"/packages/orvane-experimentalist-*-win64.zip -d "$unpacked"
-    local bin
+    unzip -q "$build/packages/orvane-experimentalist-$version-win64.zip" -d "$unpacked"
     bin=$(dirname "$(find "$unpacked" -name orvane-experimentalist.exe)")
     check_imports "$bin"
-    check_main_window "$bin/orvane-experimentalist.exe" "$build/packages/portable.png"
+    check_version_resource "$bin/orvane-experimentalist.exe"
+    check_main_window "$build/pictures/portable.png" "$bin/orvane-experimentalist.exe"
 
     fresh_wine_prefix "$cache/wine-installed"
-    wine "$build"/packages/orvane-experimentalist-*-win64.exe /S
-    wineserver --wait
-    local installed="$WINEPREFIX/drive_c/Program Files/ORVANE Experimentalist"
-    [[ -e $installed/Uninstall.exe ]] || { echo "the installer left no uninstaller" >&2; return 1; }
-    find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name '*.lnk' | grep -q "ORVANE" ||
-        { echo "the installer made no Start-menu entry" >&2; return 1; }
-    check_main_window "$installed/bin/orvane-experimentalist.exe" \
-        "$root/docs/screenshots/windows-installed.png"
+    prefix_snapshot "$build/pictures/fresh"
+    install_silently "$(installer)"
+    [[ -e "$(installed_folder)/Uninstall.exe" ]] || { echo "the installer left no uninstaller" >&2; return 1; }
+    check_uninstall_key
+    check_shortcut
+    check_main_window "$build/pictures/installed.png" \
+        "$(installed_folder)/bin/orvane-experimentalist.exe"
+    check_uninstall
+
+    fresh_wine_prefix "$cache/wine-installed"
+    check_install_over
+}
+
+# The README's picture of the installed program, taken again only when asked for.
+refresh_readme_picture() {
+    start_display
+    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+    fresh_wine_prefix "$cache/wine-installed"
+    install_silently "$(installer)"
+    check_main_window "$root/docs/screenshots/windows-installed.png" \
+        "$(installed_folder)/bin/orvane-experimentalist.exe"
 }
 
 case "$mode" in
@@ -328,15 +565,23 @@ test)
     dependencies
     build_program
     run_tests
+    scaled_screen_checks
     ;;
 package)
     dependencies
     build_program
     package_program
+    package_floor
     package_checks
     ;;
+screenshot)
+    dependencies
+    build_program
+    package_program
+    refresh_readme_picture
+    ;;
 *)
-    echo "usage: $0 deps|build|test|package" >&2
+    echo "usage: $0 deps|build|test|package|screenshot" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Opens the real windows on scaled 1920 x 1080 screens under Xvfb, each on an X server of its own:
+# at 96 dpi, with Xft.dpi 120 and 144 (125 % and 150 %), and with QT_SCALE_FACTOR 1.5 and 2. For
+# each it prints the scale factor, the windows' sizes in device pixels, whether the main window was
+# fitted into the screen and every widget that is cut off, and keeps the pictures in
+# build/scaled-screens/. Fails when a window has anything cut off or off the screen.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+output="$root/build/scaled-screens"
+
+source "$root/scripts/debian_packages.sh"
+ensure_packages xvfb x11-xserver-utils
+
+bash "$root/scripts/dev.sh" build
+rm -rf "$output"
+mkdir -p "$output"
+
+runtime=$(mktemp -d)
+cleanup() {
+    kill "${server:-}" 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
+export XDG_RUNTIME_DIR="$runtime"
+
+# A screen of 96 dpi, as Windows counts its 100 %; Xvfb's own default is 100.
+start_server() {
+    exec {display_fd}<> <(:)
+    # -noreset keeps the resources once xrdb, the only client, has gone.
+    Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -dpi 96 -noreset -nolisten tcp \
+        >/dev/null 2>&1 &
+    server=$!
+    read -r -u "$display_fd" display
+    export DISPLAY=":$display"
+}
+
+failed=0
+# name, X resource database line (or none), environment (or none)
+while read -r name resource environment; do
+    start_server
+    [[ $resource == none ]] || echo "$resource" | xrdb -merge
+    mkdir -p "$output/$name"
+    echo "== $name"
+    if ! env ${environment/none/} "$root/build/tests/check_scaled_windows" "$output/$name"; then
+        failed=1
+    fi
+    kill "$server"
+    wait "$server" 2>/dev/null || true
+done <<'EOF'
+96-dpi none none
+xft-dpi-120 Xft.dpi:120 none
+xft-dpi-144 Xft.dpi:144 none
+scale-factor-1.5 none QT_SCALE_FACTOR=1.5
+scale-factor-2 none QT_SCALE_FACTOR=2
+EOF
+exit "$failed"
