@@ -436,7 +436,7 @@ start_menu_shortcut() {
         head -n 1
 }
 
-# Started from the menu, the program works in the user's Documents, where its save dialog opens.
+# Started from the menu, the program works in the user's Documents, and its first save lands there.
 check_shortcut() {
     local shortcut fields program cwd
     shortcut=$(start_menu_shortcut)
@@ -448,10 +448,52 @@ check_shortcut() {
     start_program "$build/pictures/shortcut.png" start /unix "$shortcut"
     program=$(pgrep -f 'orvane-experimentalist\.exe' | head -n 1)
     cwd=$(readlink "/proc/$program/cwd")
-    wineserver --kill
     echo "started through the shortcut, the program works in $cwd"
+    save_with_the_proposal
+    wineserver --kill
     [[ $cwd == "$(wine_user_folder)/Documents" ]] ||
         { echo "the program does not work in Documents" >&2; return 1; }
+    [[ -e "$(wine_user_folder)/Documents/EXPER_Ana_Smith.xml" ]] ||
+        { echo "the first save did not land in Documents" >&2; return 1; }
+    echo "the save dialog proposed EXPER_Ana_Smith.xml in Documents, and the file is there"
+}
+
+# Waits for a window of the program with that title, then types the keys into it.
+keys_into() {
+    local title=$1 window
+    shift
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1) ||
+        { echo "no window \"$title\" appeared" >&2; return 1; }
+    xdotool windowfocus --sync "$window"
+    sleep 1
+    xdotool "$@"
+    sleep 2
+}
+
+# As a user would, by keyboard: the names, a current laboratory through its editor (Enter saves,
+# Y accepts the missing status), Generate, Y to the missing e-mail and ORCID, then Enter in the
+# save dialog, which proposes the file name in the folder it opens in.
+save_with_the_proposal() {
+    keys_into "$main_window_title.*" key Tab
+    xdotool type Ana
+    xdotool key Tab
+    xdotool type Smith
+    xdotool key ctrl+Tab ctrl+Tab ctrl+Tab space
+    keys_into "Add/Edit current lab 1" type LPS
+    xdotool key Tab Tab
+    xdotool type 20150901
+    xdotool key Return
+    keys_into Message key y
+    keys_into "$main_window_title.*" key Tab Tab Tab Tab space
+    keys_into Message key y
+    keys_into Message key y
+    # The dialog opens with the keyboard focus in its file name.
+    timeout 60 xdotool search --sync --onlyvisible --name "^Save File\$" >/dev/null ||
+        { echo "no save dialog appeared" >&2; return 1; }
+    sleep 2
+    import -window root "$build/pictures/save-dialog.png"
+    xdotool key Return
+    sleep 3
 }
 
 # An earlier build that shipped one more file: the same installer script with that file added.
