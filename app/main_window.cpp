@@ -44,8 +44,8 @@ XMLTemplateExperimentalist::XMLTemplateExperimentalist() : QMainWindow(nullptr) 
     const QList<QLineEdit*> addresses = {ui.email, ui.link_url_1, ui.link_url_2, ui.link_url_3,
                                          ui.link_url_4};
     for (QLineEdit* field : ui.tabWidget->findChildren<QLineEdit*>())
-        keep_on_one_line(field, addresses.contains(field) ? LineBreaks::are_removed
-                                                          : LineBreaks::become_blanks);
+        keep_on_one_line(
+            field, addresses.contains(field) ? LineBreaks::are_removed : LineBreaks::become_blanks);
     take_plain_text_only(*ui.comments_contact);
     apply_styles();
     fill_state_list();

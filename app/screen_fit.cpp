@@ -54,10 +54,12 @@ void restore_tab_order(const QList<QWidget*>& stops) {
 // A field that gets the keyboard focus, by Tab or because a check points at it, is scrolled
 // into view.
 void scroll_to_focus(QScrollArea& scroller) {
-    QObject::connect(qApp, &QApplication::focusChanged, &scroller, [&scroller](QWidget*, QWidget* now) {
-        if (now != nullptr && scroller.widget() != nullptr && scroller.widget()->isAncestorOf(now))
-            scroller.ensureWidgetVisible(now);
-    });
+    QObject::connect(qApp, &QApplication::focusChanged, &scroller,
+                     [&scroller](QWidget*, QWidget* now) {
+                         if (now != nullptr && scroller.widget() != nullptr &&
+                             scroller.widget()->isAncestorOf(now))
+                             scroller.ensureWidgetVisible(now);
+                     });
 }
 
 void let_pages_scroll(QTabWidget& tabs) {

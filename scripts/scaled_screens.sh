@@ -9,6 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output="$root/build/scaled-screens"
 
 source "$root/scripts/debian_packages.sh"
+source "$root/scripts/private_display.sh"
 ensure_packages xvfb x11-xserver-utils
 
 bash "$root/scripts/dev.sh" build
@@ -17,36 +18,24 @@ mkdir -p "$output"
 
 runtime=$(mktemp -d)
 cleanup() {
-    kill "${server:-}" 2>/dev/null || true
+    stop_private_display
     rm -rf "$runtime"
 }
 trap cleanup EXIT
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
 export XDG_RUNTIME_DIR="$runtime"
 
-# A screen of 96 dpi, as Windows counts its 100 %; Xvfb's own default is 100.
-start_server() {
-    exec {display_fd}<> <(:)
-    # -noreset keeps the resources once xrdb, the only client, has gone.
-    Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -dpi 96 -noreset -nolisten tcp \
-        >/dev/null 2>&1 &
-    server=$!
-    read -r -u "$display_fd" display
-    export DISPLAY=":$display"
-}
-
 failed=0
 # name, X resource database line (or none), environment (or none)
 while read -r name resource environment; do
-    start_server
+    start_private_display 1920x1080
     [[ $resource == none ]] || echo "$resource" | xrdb -merge
     mkdir -p "$output/$name"
     echo "== $name"
     if ! env ${environment/none/} "$root/build/tests/check_scaled_windows" "$output/$name"; then
         failed=1
     fi
-    kill "$server"
-    wait "$server" 2>/dev/null || true
+    stop_private_display
 done <<'EOF'
 96-dpi none none
 xft-dpi-120 Xft.dpi:120 none

@@ -21,6 +21,7 @@ prefix="$cache/prefix"
 qt="$cache/qt"
 
 source "$root/scripts/debian_packages.sh"
+source "$root/scripts/private_display.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -272,8 +273,8 @@ use_built_libraries() {
 # The real windows on the windows platform, on a 1920 x 1080 screen at Windows' 100, 125, 150 and
 # 200 %: each photographed, and checked for anything cut off or off the screen.
 scaled_screen_checks() {
-    start_display
-    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+    start_private_display 1920x1080
+    trap stop_private_display EXIT
     fresh_wine_prefix "$cache/wine-scaled"
     use_built_libraries
     local dpi pictures failed=0
@@ -346,13 +347,6 @@ check_version_resource() {
     done
 }
 
-start_display() {
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    display_server=$!
-    read -r -u "$display_fd" display
-    export DISPLAY=":$display"
-}
 
 main_window_title="ORVANE Experimentalist XML template"
 
@@ -562,8 +556,8 @@ check_uninstall() {
 package_checks() {
     local unpacked="$cache/wine-portable/drive_c/orvane" bin
     mkdir -p "$build/pictures"
-    start_display
-    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+    start_private_display 1920x1080
+    trap stop_private_display EXIT
 
     fresh_wine_prefix "$cache/wine-portable"
     mkdir -p "$unpacked"
@@ -589,8 +583,8 @@ package_checks() {
 
 # The README's picture of the installed program, taken again only when asked for.
 refresh_readme_picture() {
-    start_display
-    trap 'kill "$display_server" 2>/dev/null || true' EXIT
+    start_private_display 1920x1080
+    trap stop_private_display EXIT
     fresh_wine_prefix "$cache/wine-installed"
     install_silently "$(installer)"
     check_main_window "$root/docs/screenshots/windows-installed.png" \

@@ -46,10 +46,9 @@ QStringList button_captions(const QWidget& window) {
 }
 
 // One-line fields whose line breaks become blanks, and the addresses, whose breaks are removed.
-const QStringList blank_joined_fields = {"first_name",  "family_name",  "phone",
-                                         "ORCID",       "ISNI",         "ResearcherID",
-                                         "ScopusAuthorID", "link_name_1", "link_name_2",
-                                         "link_name_3", "link_name_4"};
+const QStringList blank_joined_fields = {
+    "first_name",     "family_name", "phone",       "ORCID",       "ISNI",       "ResearcherID",
+    "ScopusAuthorID", "link_name_1", "link_name_2", "link_name_3", "link_name_4"};
 const QStringList address_fields = {"email", "link_url_1", "link_url_2", "link_url_3",
                                     "link_url_4"};
 
@@ -370,8 +369,8 @@ void MainWindowTest::fitted_geometry_data() {
             QRect(100, 31, 510, 676));
     add_row("a second screen with a bar at its top", QRect(0, 0, 510, 709), QSize(300, 676),
             QRect(1920, 40, 1280, 720), QRect(1928, 71, 510, 681));
-    add_row("too wide and too tall", QRect(0, 0, 510, 709), QSize(300, 400),
-            QRect(0, 0, 480, 640), QRect(8, 31, 464, 601));
+    add_row("too wide and too tall", QRect(0, 0, 510, 709), QSize(300, 400), QRect(0, 0, 480, 640),
+            QRect(8, 31, 464, 601));
 }
 
 void MainWindowTest::fitted_geometry() {
@@ -453,10 +452,9 @@ void MainWindowTest::line_breaks_leave_one_line_data() {
             "https://example.org/\u2028very/long/page", "https://example.org/very/long/page", 34);
     add_row("web address, dropped with breaks at its ends", "link_url_1", "drop", "",
             "\r\nhttps://example.org/a\r\nb\n", "https://example.org/ab", 22);
-    add_row("the address's blanks and tabs stay", "link_url_4", "paste", "", "a b\tc\rd",
-            "a b\tcd", 6);
-    add_row("e-mail, committed by an input method", "email", "input method", "", "a@\nb",
-            "a@b", 3);
+    add_row("the address's blanks and tabs stay", "link_url_4", "paste", "", "a b\tc\rd", "a b\tcd",
+            6);
+    add_row("e-mail, committed by an input method", "email", "input method", "", "a@\nb", "a@b", 3);
 }
 
 void MainWindowTest::line_breaks_leave_one_line() {

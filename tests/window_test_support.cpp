@@ -18,12 +18,12 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -482,7 +482,8 @@ void type_sample_scientist(const QWidget& window) {
                                        "active volcanoes.")}});
 }
 
-const LabInput sample_laboratory = {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1), QDate(2019, 8, 31),
+const LabInput sample_laboratory = {QStringLiteral("IPGP"), 1, QDate(2015, 9, 1),
+                                    QDate(2019, 8, 31),
                                     QStringLiteral("Team of seismic sources, building 4.")};
 
 QStringList focus_chain_names(QWidget& window) {

@@ -5,10 +5,9 @@
 // when anything is cut off or off the screen. scripts/scaled_screens.sh and scripts/windows.sh
 // run it on scaled screens.
 #include "app/main_window.h"
-#include "app/program_setup.h"
+#include "tests/screenshots/sample_window.h"
 #include "tests/window_test_support.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -56,24 +55,7 @@ bool check_editor(const QWidget& window, const QString& button, const char* name
     return opened && whole;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    prepare_toolkit();
-    QApplication application(argc, argv);
-    present_as_desktop_program();
-    QApplication::setCursorFlashTime(0);
-    const QDir output(QString::fromLocal8Bit(argv[1]));
-
-    XMLTemplateExperimentalist window;
-    show_main_window(window);
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
-    type_sample_scientist(window);
+int check_windows(XMLTemplateExperimentalist& window, const QDir& output) {
     QTest::qWait(200);
 
     const QScreen& screen = *window.screen();
@@ -95,12 +77,18 @@ int main(int argc, char** argv) {
                  save(window, output, QStringLiteral("main-window.png"));
 
     child<QTabWidget>(window, QStringLiteral("tabWidget"))->setCurrentIndex(3);
-    whole = check_editor(window, QStringLiteral("c_lab_btn_1"), "current-laboratory editor",
-                         output, QStringLiteral("current-lab-editor.png")) &&
+    whole = check_editor(window, QStringLiteral("c_lab_btn_1"), "current-laboratory editor", output,
+                         QStringLiteral("current-lab-editor.png")) &&
             whole;
     child<QTabWidget>(window, QStringLiteral("tabWidget"))->setCurrentIndex(4);
     whole = check_editor(window, QStringLiteral("p_lab_btn_1"), "previous-laboratory editor",
                          output, QStringLiteral("previous-lab-editor.png")) &&
             whole;
     return whole && generate_shown ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_on_sample_window(argc, argv, check_windows);
 }

@@ -2,11 +2,10 @@
 // the X server shows them. Run under Xvfb (scripts/screenshots.sh sets it up); the title bars
 // belong to the desktop's window manager and are left out.
 #include "app/main_window.h"
-#include "app/program_setup.h"
+#include "tests/screenshots/sample_window.h"
 #include "tests/window_test_support.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -36,16 +35,20 @@ bool save_screen_area(const QWidget& window, const QString& path) {
     return true;
 }
 
-bool save_picture(QWidget& window, const QString& path) {
-    if (QWidget* focused = window.focusWidget())
-        focused->clearFocus();
-    return save_screen_area(window, path);
-}
-
 // Without a window manager nothing activates a window, and an inactive window draws no focus.
 bool activate(QWidget& window) {
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+// Without the focus anywhere. A window gives its first field the focus once it is active, so
+// that has to have happened before the focus is taken away.
+bool save_picture(QWidget& window, const QString& path) {
+    if (!activate(window))
+        return false;
+    if (QWidget* focused = window.focusWidget())
+        focused->clearFocus();
+    return save_screen_area(window, path);
 }
 
 // With the focus kept in the field, so that its mark shows.
@@ -68,25 +71,7 @@ bool save_open_list_picture(QWidget& window, QComboBox& list, const QString& pat
     return saved;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    prepare_toolkit();
-    QApplication application(argc, argv);
-    present_as_desktop_program();
-    // A steady cursor, so that a picture with the focus in a field comes out the same each time.
-    QApplication::setCursorFlashTime(0);
-    const QDir output(QString::fromLocal8Bit(argv[1]));
-
-    XMLTemplateExperimentalist window;
-    show_main_window(window);
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
-    type_sample_scientist(window);
+int take_pictures(XMLTemplateExperimentalist& window, const QDir& output) {
     bool saved = save_picture(window, output.filePath(QStringLiteral("main-window.png")));
     saved = save_focused_picture(window, *widget_named(window, QStringLiteral("family_name")),
                                  output.filePath(QStringLiteral("main-window-focus.png"))) &&
@@ -107,4 +92,10 @@ int main(int argc, char** argv) {
                 saved;
     });
     return opened && saved ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_on_sample_window(argc, argv, take_pictures);
 }

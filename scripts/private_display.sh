@@ -1,0 +1,17 @@
+# Sourced by the scripts that open real windows. start_private_display starts an X server of its
+# own (Xvfb) with a screen of the given size at 96 dpi, Windows' 100 % (Xvfb's own default, 100 dpi,
+# would scale the windows by 1.04), on a free display, and points DISPLAY at it;
+# stop_private_display ends it. -noreset keeps the resources that xrdb stores once it has gone.
+start_private_display() {
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 "${1}x24" -dpi 96 -noreset -nolisten tcp \
+        >/dev/null 2>&1 &
+    display_server=$!
+    read -r -u "$display_fd" display
+    export DISPLAY=":$display"
+}
+
+stop_private_display() {
+    kill "${display_server:-}" 2>/dev/null || true
+    wait "${display_server:-}" 2>/dev/null || true
+}
