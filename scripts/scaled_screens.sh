@@ -16,14 +16,8 @@ bash "$root/scripts/dev.sh" build
 rm -rf "$output"
 mkdir -p "$output"
 
-runtime=$(mktemp -d)
-cleanup() {
-    stop_private_display
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
+trap stop_private_display EXIT
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI
-export XDG_RUNTIME_DIR="$runtime"
 
 failed=0
 # name, X resource database line (or none), environment (or none)

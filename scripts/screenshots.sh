@@ -13,14 +13,8 @@ ensure_packages xvfb
 bash "$root/scripts/dev.sh" build
 mkdir -p "$output"
 
-runtime=$(mktemp -d)
-cleanup() {
-    stop_private_display
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
+trap stop_private_display EXIT
 start_private_display 1024x900
-export XDG_RUNTIME_DIR="$runtime"
 unset QT_QPA_PLATFORM
 
 "$root/build/tests/take_screenshots" "$output"
