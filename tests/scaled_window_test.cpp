@@ -1,6 +1,6 @@
-// The windows as the program sets the toolkit up, on a screen of the dots per inch that
-// QT_FONT_DPI gives (ctest runs it at 96, 120, 144 and 192): everything scales by the screen's
-// own factor, unrounded, and nothing is cut off.
+// The windows as the program sets the toolkit up, on a screen of the dots per inch given as the
+// first argument (ctest runs it at 96, 120, 144 and 192): everything scales by the screen's own
+// factor, unrounded, and nothing is cut off.
 #include "app/program_setup.h"
 #include "window_test_support.h"
 
@@ -8,8 +8,14 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 class ScaledWindowTest : public QObject {
     Q_OBJECT
+public:
+    explicit ScaledWindowTest(int dpi) : dpi_(dpi) {}
+
 private slots:
     void init();
     void cleanup();
@@ -20,6 +26,7 @@ private slots:
     void editors_have_nothing_cut_off();
 
 private:
+    const int dpi_;
     WindowSession session_;
 };
 
@@ -33,9 +40,7 @@ void ScaledWindowTest::cleanup() {
 
 // 125 % is 1.25: rounded, it would be 1 and cut off the tab bar, or 2.
 void ScaledWindowTest::scales_by_the_screens_own_factor() {
-    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
-    QVERIFY2(dpi > 0, "run through ctest, which sets QT_FONT_DPI");
-    QCOMPARE(session_.window->devicePixelRatioF(), dpi / 96.0);
+    QCOMPARE(session_.window->devicePixelRatioF(), dpi_ / 96.0);
 }
 
 void ScaledWindowTest::keeps_its_size_in_device_independent_pixels() {
@@ -69,10 +74,22 @@ void ScaledWindowTest::editors_have_nothing_cut_off() {
 }
 
 int main(int argc, char** argv) {
+    const int dpi = argc > 1 ? std::atoi(argv[1]) : 0;
+    if (dpi <= 0) {
+        std::fprintf(stderr, "usage: %s DOTS_PER_INCH [Qt Test options]\n", argv[0]);
+        return 2;
+    }
+    // The screen's dots per inch, as Qt takes them from the platform. Set in the process itself:
+    // Wine hands no QT_* variable to a Windows program.
+    qputenv("QT_FONT_DPI", QByteArray::number(dpi));
+    // Qt and Qt Test see the program's name and the options after the dots per inch.
+    argv[1] = argv[0];
+    int qt_argc = argc - 1;
+    char** qt_argv = argv + 1;
     prepare_toolkit();
-    QApplication application(argc, argv);
-    ScaledWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    QApplication application(qt_argc, qt_argv);
+    ScaledWindowTest test(dpi);
+    return QTest::qExec(&test, qt_argc, qt_argv);
 }
 
 #include "scaled_window_test.moc"
