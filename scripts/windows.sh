@@ -572,13 +572,15 @@ package_checks() {
     install_silently "$(installer)"
     [[ -e "$(installed_folder)/Uninstall.exe" ]] || { echo "the installer left no uninstaller" >&2; return 1; }
     check_uninstall_key
-    check_shortcut
     check_main_window "$build/pictures/installed.png" \
         "$(installed_folder)/bin/orvane-experimentalist.exe"
     check_uninstall
 
+    # The first save comes after the uninstall check: Qt's file dialog remembers its last folder
+    # under HKCU\Software\QtProject, a key that every Qt program shares and no uninstaller removes.
     fresh_wine_prefix "$cache/wine-installed"
     check_install_over
+    check_shortcut
 }
 
 # The README's picture of the installed program, taken again only when asked for.
