@@ -430,6 +430,18 @@ start_menu_shortcut() {
         head -n 1
 }
 
+# The program's process in this prefix; another prefix may be running one too.
+program_process() {
+    local process
+    for process in $(pgrep -f 'orvane-experimentalist\.exe'); do
+        if tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$process"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # Started from the menu, the program works in the user's Documents, and its first save lands there.
 check_shortcut() {
     local shortcut fields program cwd
@@ -440,7 +452,7 @@ check_shortcut() {
     grep -qxF 'working folder: %USERPROFILE%\Documents' <<<"$fields" ||
         { echo "the shortcut does not start in Documents" >&2; return 1; }
     start_program "$build/pictures/shortcut.png" start /unix "$shortcut"
-    program=$(pgrep -f 'orvane-experimentalist\.exe' | head -n 1)
+    program=$(program_process) || { echo "the program's process was not found" >&2; return 1; }
     cwd=$(readlink "/proc/$program/cwd")
     echo "started through the shortcut, the program works in $cwd"
     save_with_the_proposal
