@@ -49,22 +49,23 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${ORVANE_ABOUT_REPOSITORY_URL}")
 # says yes to that without asking.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
-set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
-set(shortcut "$SMPROGRAMS\\$STARTMENU_FOLDER\\ORVANE Experimentalist XML generator.lnk")
+set(nsis_uninstall_key
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+set(nsis_shortcut "${CPACK_NSIS_PACKAGE_NAME}.lnk")
 # What Apps and Features shows beside the name: the folder, and its size in KiB.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
-  WriteRegStr SHCTX \"${uninstall_key}\" \"InstallLocation\" \"$INSTDIR\"
+  WriteRegStr SHCTX \"${nsis_uninstall_key}\" \"InstallLocation\" \"$INSTDIR\"
   \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2
-  WriteRegDWORD SHCTX \"${uninstall_key}\" \"EstimatedSize\" $0")
+  WriteRegDWORD SHCTX \"${nsis_uninstall_key}\" \"EstimatedSize\" $0")
 # The program's save dialog opens in the working folder. Started from the menu in its own folder,
 # it would offer Program Files, which a standard user cannot write; each user's Documents instead.
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "
   Push $OUTDIR
   StrCpy $OUTDIR \"%USERPROFILE%\\Documents\"
-  CreateShortCut \"${shortcut}\" \"$INSTDIR\\bin\\orvane-experimentalist.exe\"
+  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${nsis_shortcut}\" \"$INSTDIR\\bin\\orvane-experimentalist.exe\"
   Pop $OUTDIR")
 # Also run once the vendor's own key is gone: that key is left empty unless removed here.
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "
-  Delete \"$SMPROGRAMS\\$MUI_TEMP\\ORVANE Experimentalist XML generator.lnk\"
+  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${nsis_shortcut}\"
   DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 include(CPack)

@@ -347,7 +347,6 @@ check_version_resource() {
     done
 }
 
-
 main_window_title="ORVANE Experimentalist XML template"
 
 # Starts the program (a Windows path, or a shortcut through start), waits for its main window and
@@ -373,11 +372,10 @@ check_main_window() {
 }
 
 # What a prefix holds, to compare it with itself after an install and an uninstall: its files,
-# and its registry as regedit exports it (user.reg and system.reg also hold times of change). Wine
-# registers the display's driver anew, under a new name, for each X display it meets, and Windows
-# counts its starts in ServiceCurrent. Temp is left
-# out: the uninstaller works from a copy of itself there, which the restart removes, but not the
-# empty folder that held it.
+# and its registry as regedit exports it (user.reg and system.reg also hold times of change).
+# Left out: Wine registers the display's driver anew, under a new name, for each X display it
+# meets, and counts its starts in ServiceCurrent; and the uninstaller works from a copy of itself
+# in Temp, which the restart removes, but not the empty folder that held it.
 prefix_snapshot() {
     (cd "$WINEPREFIX/drive_c" &&
         find . \( -path ./windows -o -path './users/*/Temp' \) -prune -o -print | sort) >"$1.files"
