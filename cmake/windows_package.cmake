@@ -25,47 +25,21 @@ if(MINGW)
   install(FILES ${stripped_runtime} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# A portable zip and an installer with a Start-menu entry and an uninstaller.
-set(CPACK_GENERATOR ZIP NSIS)
-# The values below reach the installer script exactly as written here, backslashes included.
-set(CPACK_VERBATIM_VARIABLES TRUE)
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_PACKAGE_NAME orvane-experimentalist)
-set(CPACK_PACKAGE_VENDOR "ORVANE")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Writes the XML file that registers a scientist in ORVANE")
-set(CPACK_PACKAGE_FILE_NAME orvane-experimentalist-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "ORVANE Experimentalist")
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "ORVANE Experimentalist")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer for a 64-bit program; FileFunc measures the installed folder.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"FileFunc.nsh\"")
-set(CPACK_NSIS_DISPLAY_NAME "ORVANE Experimentalist XML generator ${PROJECT_VERSION}")
-set(CPACK_NSIS_PACKAGE_NAME "ORVANE Experimentalist XML generator")
-set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/app/desktop/orvane-experimentalist.ico)
-set(CPACK_NSIS_MUI_UNIICON ${CMAKE_SOURCE_DIR}/app/desktop/orvane-experimentalist.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\orvane-experimentalist.exe")
-set(CPACK_NSIS_URL_INFO_ABOUT "${ORVANE_ABOUT_REPOSITORY_URL}")
-# An earlier copy is uninstalled first, so that none of its files stays behind; a silent install
-# says yes to that without asking.
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-
-set(nsis_uninstall_key
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
-set(nsis_shortcut "${CPACK_NSIS_PACKAGE_NAME}.lnk")
-# What Apps and Features shows beside the name: the folder, and its size in KiB.
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
-  WriteRegStr SHCTX \"${nsis_uninstall_key}\" \"InstallLocation\" \"$INSTDIR\"
-  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2
-  WriteRegDWORD SHCTX \"${nsis_uninstall_key}\" \"EstimatedSize\" $0")
-# The program's save dialog opens in the working folder. Started from the menu in its own folder,
-# it would offer Program Files, which a standard user cannot write; each user's Documents instead.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA "
-  Push $OUTDIR
-  StrCpy $OUTDIR \"%USERPROFILE%\\Documents\"
-  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${nsis_shortcut}\" \"$INSTDIR\\bin\\orvane-experimentalist.exe\"
-  Pop $OUTDIR")
-# Also run once the vendor's own key is gone: that key is left empty unless removed here.
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "
-  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${nsis_shortcut}\"
-  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
-include(CPack)
+# The release's names and version for the installer (packaging/windows/installer.nsi) and the
+# Windows Installer package (packaging/windows/orvane-experimentalist.wxs), which
+# scripts/windows_packages.sh builds from the files installed above.
+set(windows_publisher "ORVANE")
+set(windows_product_name "ORVANE Experimentalist XML generator")
+set(windows_install_folder "ORVANE Experimentalist")
+set(windows_icon ${CMAKE_SOURCE_DIR}/app/desktop/orvane-experimentalist.ico)
+# Build settings reach the installer script inside double quotes, NSIS's $\" standing for one.
+string(REPLACE "\"" "$\\\"" windows_copyright "Copyright (C) ${ORVANE_ABOUT_AUTHOR_NAME}")
+string(REPLACE "\"" "$\\\"" windows_web_address "${ORVANE_ABOUT_REPOSITORY_URL}")
+# The same for every release, so that a later package upgrades an earlier one.
+set(windows_upgrade_code 4475BAC7-5ECB-45F6-B8BA-7D2323C28CDA)
+string(UUID windows_product_code NAMESPACE ${windows_upgrade_code} NAME ${PROJECT_VERSION}
+       TYPE SHA1 UPPER)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/release.nsh.in
+               ${CMAKE_BINARY_DIR}/packaging/release.nsh @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/release.wxi.in
+               ${CMAKE_BINARY_DIR}/packaging/release.wxi @ONLY)

@@ -6,7 +6,8 @@
 #   windows.sh deps      the dependencies only (resumes where an earlier run stopped)
 #   windows.sh build     deps, then the program and its tests
 #   windows.sh test      build, then the whole test suite under Wine
-#   windows.sh package   build, then the portable zip and the installer, each checked under Wine
+#   windows.sh package   build, then the portable zip, the installer and the .msi, each checked
+#                        under Wine; signed where windows_sign.sh is given a certificate
 #   windows.sh screenshot   build and package, then retake the README's picture of the program
 set -euo pipefail
 
@@ -22,6 +23,8 @@ qt="$cache/qt"
 
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/private_display.sh"
+source "$root/scripts/windows_packages.sh"
+source "$root/scripts/windows_package_checks.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -70,7 +73,8 @@ stage_folder() {
 
 install_tools() {
     ensure_packages g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build dpkg-dev xvfb xdotool \
-        fonts-dejavu-core fonts-wine cmake make g++ pkg-config python3 perl zip unzip imagemagick
+        fonts-dejavu-core fonts-wine cmake make g++ pkg-config python3 perl zip unzip imagemagick \
+        wixl osslsigncode openssl
     # The posix variant: std::thread and the runtime DLLs the package names.
     update-alternatives --set "$host-g++" "/usr/bin/$host-g++-posix" >/dev/null
     update-alternatives --set "$host-gcc" "/usr/bin/$host-gcc-posix" >/dev/null
@@ -291,316 +295,29 @@ scaled_screen_checks() {
     return "$failed"
 }
 
-package_program() {
-    (cd "$build" && cpack -G "ZIP;NSIS" -B "$build/packages" >/dev/null)
-    ls "$build/packages"/orvane-experimentalist-*-win64.{zip,exe}
-}
-
-staged_files() { echo "$build/packages/_CPack_Packages/win64/NSIS/orvane-experimentalist-$version-win64"; }
-
-# The least that any Qt Widgets program shipped this way weighs: the same Qt libraries, plugins
-# and stripped runtime, without the program, in an installer compressed as CPack's is.
-package_floor() {
-    local floor="$build/packages/floor" compressor installer zip
-    rm -rf "$floor"
-    mkdir -p "$floor"
-    cp -r "$(staged_files)" "$floor/files"
-    rm "$floor/files/bin/orvane-experimentalist.exe"
-    compressor=$(grep -m1 '^ *SetCompressor' "$(staged_files)/../project.nsi")
-    printf '%s\n' "Unicode true" "Target amd64-unicode" "$compressor" 'OutFile "floor.exe"' \
-        'InstallDir "$TEMP\floor"' "RequestExecutionLevel user" "Section" \
-        '  SetOutPath "$INSTDIR"' '  File /r "files\*.*"' "SectionEnd" >"$floor/floor.nsi"
-    (cd "$floor" && makensis -V1 floor.nsi)
-    installer=$(stat -c %s "$build/packages/orvane-experimentalist-$version-win64.exe")
-    zip=$(stat -c %s "$build/packages/orvane-experimentalist-$version-win64.zip")
-    local floor_size
-    floor_size=$(stat -c %s "$floor/floor.exe")
-    say "installer $installer bytes, zip $zip bytes, floor $floor_size bytes;" \
-        "installer / floor = $(awk "BEGIN { printf \"%.3f\", $installer / $floor_size }")"
-}
-
-# Every import of every shipped file is shipped too, or is part of Windows itself.
-check_imports() {
-    local folder=$1 system32="$WINEPREFIX/drive_c/windows/system32" file name missing=0
-    while IFS= read -r -d '' file; do
-        for name in $($host-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-            if [[ -z $(find "$folder" "$system32" -maxdepth 2 -iname "$name" -print -quit) ]]; then
-                echo "$(basename "$file") needs $name, which is not shipped" >&2
-                missing=1
-            fi
-        done
-    done < <(find "$folder" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
-    return "$missing"
-}
-
-# The shipped program says who it is: Explorer's Properties and Task Manager read these.
-check_version_resource() {
-    local fields expected
-    fields=$(python3 "$root/scripts/windows_files.py" version "$1")
-    echo "$fields"
-    for expected in "FILEVERSION ${version/./,},0,0" "CompanyName: ORVANE" \
-        "FileDescription: ORVANE Experimentalist XML generator" "FileVersion: $version" \
-        "ProductName: ORVANE Experimentalist XML generator" "ProductVersion: $version" \
-        "OriginalFilename: orvane-experimentalist.exe" "InternalName: orvane-experimentalist" \
-        "LegalCopyright: Copyright (C) "; do
-        grep -qF -- "$expected" <<<"$fields" || { echo "version resource lacks $expected" >&2; return 1; }
-    done
-}
-
-main_window_title="ORVANE Experimentalist XML template"
-
-# Starts the program (a Windows path, or a shortcut through start), waits for its main window and
-# photographs it; the program stays up until the caller ends it.
-start_program() {
-    local picture=$1 window
-    shift
-    (cd / && wine "$@" >/dev/null 2>&1) &
-    if ! window=$(timeout 120 xdotool search --sync --onlyvisible --name "$main_window_title" |
-        head -n 1); then
-        echo "no main window appeared for $*" >&2
-        wineserver --kill
-        return 1
-    fi
-    sleep 3
-    import -window "$window" "$picture"
-    echo "main window of $* is up; picture in $picture"
-}
-
-check_main_window() {
-    start_program "$@"
-    wineserver --kill
-}
-
-# What a prefix holds, to compare it with itself after an install and an uninstall: its files,
-# and its registry as regedit exports it (user.reg and system.reg also hold times of change).
-# Left out: Wine registers the display's driver anew, under a new name, for each X display it
-# meets, and counts its starts in ServiceCurrent; and the uninstaller works from a copy of itself
-# in Temp, which the restart removes, but not the empty folder that held it.
-prefix_snapshot() {
-    (cd "$WINEPREFIX/drive_c" &&
-        find . \( -path ./windows -o -path './users/*/Temp' \) -prune -o -print | sort) >"$1.files"
-    local hive
-    for hive in HKEY_LOCAL_MACHINE HKEY_CURRENT_USER; do
-        wine regedit /E "$(windows_path "$1.$hive.reg")" "$hive"
-        wineserver --wait
-        iconv -f UTF-16 -t UTF-8 "$1.$hive.reg" | tr -d '\r' |
-            awk '/^\[/ { volatile = index($0, "\\Control\\Video\\{") > 0 ||
-                                 index($0, "\\Control\\ServiceCurrent]") > 0 }
-                 !volatile && !/^"DriverDateData"=/'
-    done >"$1.registry"
-}
-
-installer() { echo "$build/packages/orvane-experimentalist-$version-win64.exe"; }
-installed_folder() { echo "$WINEPREFIX/drive_c/Program Files/ORVANE Experimentalist"; }
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ORVANE Experimentalist'
-
-# A silent install that asks anything never ends.
-install_silently() {
-    if ! timeout 300 wine "$1" /S; then
-        echo "the silent install of $1 did not finish" >&2
-        return 1
-    fi
-    wineserver --wait
-}
-
-# The entry that Apps and Features shows.
-check_uninstall_key() {
-    local values name
-    values=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
-    echo "$values"
-    for name in DisplayName DisplayVersion Publisher UninstallString InstallLocation \
-        EstimatedSize URLInfoAbout DisplayIcon; do
-        grep -qE "^ +$name +REG_" <<<"$values" || { echo "the uninstall key has no $name" >&2; return 1; }
-    done
-    grep -qE '^ +DisplayIcon +REG_SZ +C:\\Program Files\\ORVANE Experimentalist\\bin\\orvane-experimentalist\.exe$' \
-        <<<"$values" || { echo "DisplayIcon is not the program's Windows path" >&2; return 1; }
-    grep -qE '^ +InstallLocation +REG_SZ +C:\\Program Files\\ORVANE Experimentalist$' <<<"$values" ||
-        { echo "InstallLocation is not the installed folder" >&2; return 1; }
-    local size_kib actual_kib
-    size_kib=$(($(sed -nE 's/^ +EstimatedSize +REG_DWORD +(0x[0-9a-f]+)$/\1/p' <<<"$values")))
-    actual_kib=$(($(du -sb "$(installed_folder)" | cut -f 1) / 1024))
-    ((size_kib > 0 && size_kib * 100 >= actual_kib * 95 && size_kib <= actual_kib)) ||
-        { echo "EstimatedSize $size_kib KiB is not the folder's $actual_kib KiB" >&2; return 1; }
-}
-
-start_menu_shortcut() {
-    find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'ORVANE Experimentalist XML generator.lnk' |
-        head -n 1
-}
-
-# The program's process in this prefix; another prefix may be running one too.
-program_process() {
-    local process
-    for process in $(pgrep -f 'orvane-experimentalist\.exe'); do
-        if tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-            echo "$process"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Started from the menu, the program works in the user's Documents, and its first save lands there.
-check_shortcut() {
-    local shortcut fields program cwd
-    shortcut=$(start_menu_shortcut)
-    [[ -n $shortcut ]] || { echo "the installer made no Start-menu entry" >&2; return 1; }
-    fields=$(python3 "$root/scripts/windows_files.py" shortcut "$shortcut")
-    echo "$fields"
-    grep -qxF 'working folder: %USERPROFILE%\Documents' <<<"$fields" ||
-        { echo "the shortcut does not start in Documents" >&2; return 1; }
-    start_program "$build/pictures/shortcut.png" start /unix "$shortcut"
-    program=$(program_process) || { echo "the program's process was not found" >&2; return 1; }
-    cwd=$(readlink "/proc/$program/cwd")
-    echo "started through the shortcut, the program works in $cwd"
-    save_with_the_proposal
-    wineserver --kill
-    [[ $cwd == "$(wine_user_folder)/Documents" ]] ||
-        { echo "the program does not work in Documents" >&2; return 1; }
-    [[ -e "$(wine_user_folder)/Documents/EXPER_Ana_Smith.xml" ]] ||
-        { echo "the first save did not land in Documents" >&2; return 1; }
-    echo "the save dialog proposed EXPER_Ana_Smith.xml in Documents, and the file is there"
-}
-
-# Waits for a window of the program with that title, then types the keys into it.
-keys_into() {
-    local title=$1 window
-    shift
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | tail -n 1) ||
-        { echo "no window \"$title\" appeared" >&2; return 1; }
-    xdotool windowfocus --sync "$window"
-    sleep 1
-    xdotool "$@"
-    sleep 2
-}
-
-# As a user would, by keyboard: the names, a current laboratory through its editor (Enter saves,
-# Y accepts the missing status), Generate, Y to the missing e-mail and ORCID, then Enter in the
-# save dialog, which proposes the file name in the folder it opens in.
-save_with_the_proposal() {
-    keys_into "$main_window_title.*" key Tab
-    xdotool type Ana
-    xdotool key Tab
-    xdotool type Smith
-    xdotool key ctrl+Tab ctrl+Tab ctrl+Tab space
-    keys_into "Add/Edit current lab 1" type LPS
-    xdotool key Tab Tab
-    xdotool type 20150901
-    xdotool key Return
-    keys_into Message key y
-    keys_into "$main_window_title.*" key Tab Tab Tab Tab space
-    keys_into Message key y
-    keys_into Message key y
-    # The dialog opens with the keyboard focus in its file name.
-    timeout 60 xdotool search --sync --onlyvisible --name "^Save File\$" >/dev/null ||
-        { echo "no save dialog appeared" >&2; return 1; }
-    sleep 2
-    import -window root "$build/pictures/save-dialog.png"
-    xdotool key Return
-    sleep 3
-}
-
-# An earlier build that shipped one more file: the same installer script with that file added.
-build_older_installer() {
-    local older="$build/packages/older"
-    rm -rf "$older"
-    mkdir -p "$older"
-    cp -r "$(staged_files)" "$older/files"
-    echo "only the earlier build ships this" >"$older/files/bin/earlier-only.txt"
-    sed -e "s|^\( *!define INST_DIR\) .*|\1 \"$older/files\"|" \
-        -e "s|^\( *OutFile\) .*|\1 \"$older/older.exe\"|" \
-        -e 's|^\( *Delete "\$INSTDIR\\bin\\Qt5Core.dll"\)$|\1\n  Delete "$INSTDIR\\bin\\earlier-only.txt"|' \
-        "$(staged_files)/../project.nsi" >"$older/project.nsi"
-    # From CPack's folder, where the script's other files lie.
-    if ! (cd "$(staged_files)/.." && makensis -NOCD "$older/project.nsi" >"$older/makensis.log" 2>&1); then
-        tail -n 20 "$older/makensis.log" >&2
-        return 1
-    fi
-    echo "$older/older.exe"
-}
-
-# Installing over an installed copy leaves exactly what the new one ships, asks nothing when
-# silent, and the program starts.
-check_install_over() {
-    local older expected
-    older=$(build_older_installer)
-    install_silently "$older"
-    [[ -e "$(installed_folder)/bin/earlier-only.txt" ]] || { echo "the earlier build did not install" >&2; return 1; }
-    install_silently "$(installer)"
-    install_silently "$(installer)"
-    expected=$( (cd "$(staged_files)" && find . -type f | sort) )
-    if ! diff <(printf '%s\n' "$expected" ./Uninstall.exe | sort) \
-        <(cd "$(installed_folder)" && find . -type f | sort); then
-        echo "installing over an installed copy left other files than those shipped" >&2
-        return 1
-    fi
-    echo "installed three times in a row: exactly the shipped files, once each"
-    check_main_window "$build/pictures/installed-over.png" \
-        "$(installed_folder)/bin/orvane-experimentalist.exe"
-}
-
-# As Apps and Features does it. The uninstaller runs a copy of itself from Temp and returns at
-# once; Windows removes that copy at the next start, which wineboot plays.
-uninstall_silently() {
-    wine "$(installed_folder)/Uninstall.exe" /S
-    wineserver --wait
-    wineboot --restart >/dev/null 2>&1
-    wineserver --wait
-}
-
-# After a silent uninstall the prefix is as it was before the install.
-check_uninstall() {
-    uninstall_silently
-    prefix_snapshot "$build/pictures/after-uninstall"
-    local kind left=0
-    for kind in files registry; do
-        if ! diff "$build/pictures/fresh.$kind" "$build/pictures/after-uninstall.$kind"; then
-            echo "the uninstall left $kind behind (above)" >&2
-            left=1
-        fi
-    done
-    ((left == 0)) && echo "after the uninstall the prefix holds what a fresh one holds"
-    return "$left"
-}
-
+# The packages, then each checked in a fresh prefix of its own.
 package_checks() {
-    local unpacked="$cache/wine-portable/drive_c/orvane" bin
-    mkdir -p "$build/pictures"
+    mkdir -p "$pictures"
     start_private_display 1920x1080
     trap stop_private_display EXIT
-
-    fresh_wine_prefix "$cache/wine-portable"
-    mkdir -p "$unpacked"
-    unzip -q "$build/packages/orvane-experimentalist-$version-win64.zip" -d "$unpacked"
-    bin=$(dirname "$(find "$unpacked" -name orvane-experimentalist.exe)")
-    check_imports "$bin"
-    check_version_resource "$bin/orvane-experimentalist.exe"
-    check_main_window "$build/pictures/portable.png" "$bin/orvane-experimentalist.exe"
-
-    fresh_wine_prefix "$cache/wine-installed"
-    prefix_snapshot "$build/pictures/fresh"
-    install_silently "$(installer)"
-    [[ -e "$(installed_folder)/Uninstall.exe" ]] || { echo "the installer left no uninstaller" >&2; return 1; }
-    check_uninstall_key
-    check_main_window "$build/pictures/installed.png" \
-        "$(installed_folder)/bin/orvane-experimentalist.exe"
-    check_uninstall
-
-    # The first save comes after the uninstall check: Qt's file dialog remembers its last folder
-    # under HKCU\Software\QtProject, a key that every Qt program shares and no uninstaller removes.
-    fresh_wine_prefix "$cache/wine-installed"
-    check_install_over
-    check_shortcut
+    check_portable_zip
+    check_manifest
+    check_current_user_install
+    check_all_users_install
+    check_modes_side_by_side
+    check_documents_moved
+    check_msi
+    check_signing
 }
 
 # The README's picture of the installed program, taken again only when asked for.
 refresh_readme_picture() {
     start_private_display 1920x1080
     trap stop_private_display EXIT
-    fresh_wine_prefix "$cache/wine-installed"
-    install_silently "$(installer)"
+    fresh_wine_prefix "$cache/wine-all-users"
+    install_silently "$(installer)" /S /AllUsers
     check_main_window "$root/docs/screenshots/windows-installed.png" \
-        "$(installed_folder)/bin/orvane-experimentalist.exe"
+        "$(installed_folder all-users)/bin/orvane-experimentalist.exe"
 }
 
 case "$mode" in

@@ -3,6 +3,7 @@
 
   windows_files.py version PROGRAM.exe   the version resource: its binary version and strings
   windows_files.py shortcut FILE.lnk     a shortcut's target, working folder and arguments
+  windows_files.py manifest PROGRAM.exe  the manifest embedded among its resources
 """
 import struct
 import sys
@@ -88,7 +89,49 @@ def print_shortcut(path):
         print(f"{name}: {strings.get(name, '')}")
 
 
+def resource_data(data, type_id):
+    """The data of the first resource of that type in a PE file, or None."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (112 if magic == 0x20B else 96)
+    rsrc_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
+    if rsrc_rva == 0:
+        return None
+    for index in range(sections):
+        header = optional + optional_size + 40 * index
+        size, rva, _, raw = struct.unpack_from("<4I", data, header + 8)
+        if rva <= rsrc_rva < rva + size:
+            base = raw + rsrc_rva - rva
+            break
+    else:
+        return None
+
+    def entries(offset):
+        named, numbered = struct.unpack_from("<HH", data, base + offset + 12)
+        for entry in range(named + numbered):
+            yield struct.unpack_from("<II", data, base + offset + 16 + 8 * entry)
+
+    for name, target in entries(0):
+        if name != type_id:
+            continue
+        while target & 0x80000000:  # down through the name and language levels
+            target = next(entries(target & 0x7FFFFFFF))[1]
+        data_rva, data_size = struct.unpack_from("<II", data, base + target)
+        return data[base + data_rva - rsrc_rva:base + data_rva - rsrc_rva + data_size]
+    return None
+
+
+def print_manifest(path):
+    manifest = resource_data(open(path, "rb").read(), 24)  # RT_MANIFEST
+    if manifest is None:
+        sys.exit(f"{path} has no manifest")
+    print(manifest.decode("utf-8"))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("version", "shortcut"):
+    readers = {"version": print_version, "shortcut": print_shortcut, "manifest": print_manifest}
+    if len(sys.argv) != 3 or sys.argv[1] not in readers:
         sys.exit(__doc__)
-    (print_version if sys.argv[1] == "version" else print_shortcut)(sys.argv[2])
+    readers[sys.argv[1]](sys.argv[2])

@@ -1,0 +1,107 @@
+# Sourced by windows.sh: the Windows packages, made from what the build installs, in
+# build-windows/packages/:
+#   the portable zip;
+#   the installer, for the current user or for all users (packaging/windows/installer.nsi);
+#   the Windows Installer package for IT (packaging/windows/orvane-experimentalist.wxs).
+# The program, the installer, its uninstaller and the .msi are signed when windows_sign.sh is given
+# a certificate.
+
+packages="$build/packages"
+release_name="orvane-experimentalist-$version-win64"
+
+staged_files() { echo "$packages/files/$release_name"; }
+installer() { echo "$packages/$release_name.exe"; }
+msi_package() { echo "$packages/$release_name.msi"; }
+
+sign() { bash "$root/scripts/windows_sign.sh" "$@"; }
+
+# The files that ship, as cmake --install places them, the program stripped of its symbols.
+stage_files() {
+    rm -rf "$packages/files"
+    cmake --install "$build" --prefix "$(staged_files)" --strip >/dev/null
+}
+
+make_zip() {
+    rm -f "$packages/$release_name.zip"
+    (cd "$(dirname "$1")" && zip -qr9X "$packages/$release_name.zip" "$(basename "$1")")
+}
+
+# The uninstaller's lines that remove exactly the staged files, and then their folders.
+nsis_removal_list() {
+    (
+        cd "$1"
+        find . -type f | sort | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|.*|  Delete "$INSTDIR\\&"|'
+        find . -mindepth 1 -type d | sort -r | sed -e 's|^\./||' -e 's|/|\\|g' \
+            -e 's|.*|  RMDir "$INSTDIR\\&"|'
+    )
+}
+
+# make_installer OUTPUT STAGED RELEASE: the installer of the staged files, signed with its
+# uninstaller where a certificate is given.
+make_installer() {
+    local output=$1 staged=$2 release=$3 removal="${1%.exe}.removal.nsh" signing=()
+    nsis_removal_list "$staged" >"$removal"
+    [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] &&
+        signing=(-DSIGN_UNINSTALLER="bash $root/scripts/windows_sign.sh")
+    makensis -V2 -DRELEASE="$release" -DSTAGED="$staged" -DREMOVAL_LIST="$removal" \
+        -DOUTPUT="$output" "${signing[@]}" "$root/packaging/windows/installer.nsi"
+    sign "$output"
+}
+
+# make_msi OUTPUT STAGED RELEASE: the Windows Installer package of the staged files, with one
+# component a file, as wixl-heat lists them. wixl takes only relative paths to the files it packs.
+make_msi() {
+    local output=$1 staged=$2 release=$3 components="${1%.msi}.files.wxs"
+    staged=$(realpath --relative-to="$root" "$staged")
+    release=$(realpath --relative-to="$root" "$release")
+    (
+        cd "$root"
+        find "$staged" -type f | sort | wixl-heat --var var.SourceDir --directory-ref INSTALLDIR \
+            --component-group ShippedFiles --win64 -p "$staged/" >"$components"
+        wixl --arch x64 -D SourceDir="$staged" -D Icon=app/desktop/orvane-experimentalist.ico \
+            -D Win64=yes -D Release="$release" -o "$output" \
+            packaging/windows/orvane-experimentalist.wxs "$components" 2> >(grep -v \
+            -e 'unimplemented' -e "has no property named 'Platform'" >&2)
+    )
+    sign "$output"
+}
+
+package_program() {
+    mkdir -p "$packages"
+    # What Windows shows of a signed file.
+    export ORVANE_SIGNING_DESCRIPTION="ORVANE Experimentalist XML generator"
+    ORVANE_SIGNING_URL=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+    export ORVANE_SIGNING_URL
+    if [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]]; then
+        say "signing with $(basename "$ORVANE_SIGNING_CERTIFICATE")"
+    else
+        say "no certificate given (ORVANE_SIGNING_CERTIFICATE): the program, the installer and" \
+            "the .msi are built unsigned"
+    fi
+    stage_files
+    sign "$(staged_files)/bin/orvane-experimentalist.exe"
+    make_zip "$(staged_files)"
+    make_installer "$(installer)" "$(staged_files)" "$build/packaging/release.nsh"
+    make_msi "$(msi_package)" "$(staged_files)" "$build/packaging/release.wxi"
+    ls "$packages/$release_name".{zip,exe,msi}
+}
+
+# The least that any Qt Widgets program shipped this way weighs: the same Qt libraries, plugins
+# and stripped runtime, without the program, in an installer compressed as the program's is.
+package_floor() {
+    local floor="$packages/floor" compressor installer zip floor_size
+    rm -rf "$floor"
+    mkdir -p "$floor"
+    cp -r "$(staged_files)" "$floor/files"
+    rm "$floor/files/bin/orvane-experimentalist.exe"
+    compressor=$(grep -m1 '^ *SetCompressor' "$root/packaging/windows/installer.nsi")
+    printf '%s\n' "Unicode true" "Target amd64-unicode" "$compressor" 'OutFile "floor.exe"' \
+        'InstallDir "$TEMP\floor"' "RequestExecutionLevel user" "Section" \
+        '  SetOutPath "$INSTDIR"' '  File /r "files\*.*"' "SectionEnd" >"$floor/floor.nsi"
+    (cd "$floor" && makensis -V1 floor.nsi)
+    installer=$(stat -c %s "$(installer)")
+    zip=$(stat -c %s "$packages/$release_name.zip")
+    floor_size=$(stat -c %s "$floor/floor.exe")
+    say "installer $installer bytes, .msi $(stat -c %s "$(msi_package)") bytes, zip $zip bytes," \
+        "floor $floor_size bytes; installer / floor = $(awk "BEGIN { printf \"%.3f\", $installer / $floor_size }")"
+}
