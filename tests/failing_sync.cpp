@@ -2,6 +2,14 @@
 
 #include <atomic>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <cerrno>
+#endif
+
 namespace {
 std::atomic<bool> sync_fails{false};
 }
@@ -15,8 +23,6 @@ FailingSync::~FailingSync() {
 }
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
 namespace {
 BOOL WINAPI flush_file_buffers(HANDLE file) {
     if (sync_fails) {
@@ -29,18 +35,16 @@ BOOL WINAPI flush_file_buffers(HANDLE file) {
 }
 }  // namespace
 
-// The import slot through which the executable's calls reach kernel32's function; defined here,
-// the linker takes it instead of the import library's.
-extern "C" decltype(&FlushFileBuffers) __imp_FlushFileBuffers = flush_file_buffers;
+// The import slot through which the executable's calls reach kernel32's function; defined in the
+// executable, it is taken instead of the import library's.
+extern "C" {
+decltype(&FlushFileBuffers) __imp_FlushFileBuffers = flush_file_buffers;
+}
 
 QString FailingSync::reason() {
     return qt_error_string(ERROR_IO_DEVICE);
 }
 #else
-#include <sys/syscall.h>
-#include <unistd.h>
-#include <cerrno>
-
 // Defined in the executable, it comes before the C library's.
 extern "C" int fdatasync(int file) {
     if (sync_fails) {
