@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 // For a write that stops part-way, typically on a full disk, the toolkit has no reason to give
@@ -17,26 +24,42 @@ QString reason_of(const QSaveFile& file) {
                           QDir::toNativeSeparators(file.fileName()));
 }
 
+// Network shares, quotas and failing disks often report a lost write only here; commit() syncs
+// too but ignores the answer. Gives back the system's reason when the disk does not confirm.
+std::optional<QString> sync_to_disk(QSaveFile& file) {
+#ifdef Q_OS_WIN
+    const bool synced =
+        FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
+#else
+    const bool synced = fdatasync(file.handle()) == 0;
+#endif
+    if (synced)
+        return std::nullopt;
+    return qt_error_string();
+}
+
 }  // namespace
 
 std::optional<QString> write_file(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     // Writing in place would cut the earlier file to nothing before the new bytes are safe.
     file.setDirectWriteFallback(false);
-    const auto failure = [&] {
+    const auto failure = [&](const QString& reason) {
         return QStringLiteral("The XML could not be saved to \"%1\": %2.")
-            .arg(QDir::toNativeSeparators(path), reason_of(file));
+            .arg(QDir::toNativeSeparators(path), reason);
     };
     // An uncommitted QSaveFile removes its temporary file when it goes out of scope.
     if (!file.open(QIODevice::WriteOnly))
-        return failure();
+        return failure(reason_of(file));
     if (file.write(bytes) != bytes.size())
-        return failure();
+        return failure(reason_of(file));
     // commit() does not notice when the last buffered bytes fail to reach the disk: it renames
     // the cut file over the earlier one and reports success.
     if (!file.flush())
-        return failure();
+        return failure(reason_of(file));
+    if (const std::optional<QString> reason = sync_to_disk(file))
+        return failure(*reason);
     if (!file.commit())
-        return failure();
+        return failure(reason_of(file));
     return std::nullopt;
 }

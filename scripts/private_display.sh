@@ -1,16 +1,26 @@
 # Sourced by the scripts that open real windows. start_private_display starts an X server of its
 # own (Xvfb) with a screen of the given size at 96 dpi, Windows' 100 % (Xvfb's own default, 100 dpi,
-# would scale the windows by 1.04), on a free display, and points DISPLAY at it;
-# stop_private_display ends it. -noreset keeps the resources that xrdb stores once it has gone.
+# would scale the windows by 1.04), on a free display, and points DISPLAY at it; if Xvfb exits
+# instead, it fails with Xvfb's own words. stop_private_display ends it. -noreset keeps the
+# resources that xrdb stores once it has gone.
 # The programs shown there get a runtime folder of their own, as a desktop session gives them.
 start_private_display() {
     private_runtime=$(mktemp -d)
     export XDG_RUNTIME_DIR=$private_runtime
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 "${1}x24" -dpi 96 -noreset -nolisten tcp \
-        >/dev/null 2>&1 &
+    local pipe="$private_runtime/display" messages="$private_runtime/xvfb.log"
+    mkfifo "$pipe"
+    # Only Xvfb holds the pipe's writing end, so the read ends when Xvfb exits without a display.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi 96 -noreset -nolisten tcp \
+        3>"$pipe" >"$messages" 2>&1 &
     display_server=$!
-    read -r -u "$display_fd" display
+    if ! read -r display <"$pipe"; then
+        wait "$display_server" || true
+        echo "Xvfb did not start:" >&2
+        cat "$messages" >&2
+        rm -rf "$private_runtime"
+        return 1
+    fi
+    rm "$pipe"
     export DISPLAY=":$display"
 }
 

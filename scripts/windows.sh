@@ -55,7 +55,18 @@ stage() {
     [[ $(cat "$stamp.started" 2>/dev/null) == "$key" ]] && STAGE_RESUMING=1
     echo "$key" >"$stamp.started"
     say "$name ..."
-    if ! "$function" >"$log" 2>&1; then
+    # Run as a condition, the function would have errexit off throughout and only its last
+    # command would count. In a subshell of its own, outside any condition, its first failing
+    # command ends it; its folder changes and variables stay there too.
+    local status
+    set +e
+    (
+        set -e
+        "$function"
+    ) >"$log" 2>&1
+    status=$?
+    set -e
+    if ((status != 0)); then
         tail -n 40 "$log" >&2
         say "$name failed after $((SECONDS - started)) s; the whole log is $log" >&2
         exit 1

@@ -1,4 +1,5 @@
 #include "document/file_writer.h"
+#include "failing_sync.h"
 #include "held_file.h"
 #include "qt_printers.h"
 #include "small_disk.h"
@@ -184,5 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
                     // Small enough to wait in the write buffer until the file is flushed.
                     FullDiskCase{"last_buffered_bytes_do_not_fit", 13000, 12 * 1024}),
     [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
+// The disk takes every byte but does not confirm them, as a failing disk or a lost network share
+// may answer only when the file is synced.
+TEST(FileWriter, UnconfirmedSyncKeepsTheEarlierFileAndSaysWhy) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("EXPER_Ana_Smith.xml");
+    write_plain(path, "old content");
+    {
+        const FailingSync failing_sync;
+        EXPECT_EQ(write_file(path, "new content"),
+                  QStringLiteral("The XML could not be saved to \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(path), FailingSync::reason()));
+    }
+    EXPECT_EQ(read_all(path), "old content");
+    EXPECT_EQ(entries(folder.path()), QStringList{"EXPER_Ana_Smith.xml"});
+
+    EXPECT_EQ(write_file(path, "new content"), std::nullopt);
+    EXPECT_EQ(read_all(path), "new content");
+}
 
 }  // namespace
