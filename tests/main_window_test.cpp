@@ -452,7 +452,7 @@ void MainWindowTest::fits_into_small_screens() {
 void MainWindowTest::pages_that_scroll_keep_the_tab_shown_data() {
     QTest::addColumn<int>("tab");
     add_row("the first, as at start", 0);
-    add_row("a later one", 3);
+    add_row("the last", 4);
 }
 
 // Moving the pages into scroll areas takes each out of the tab widget for a moment.
