@@ -10,7 +10,10 @@ start_private_display() {
     Xvfb -displayfd "$display_fd" -screen 0 "${1}x24" -dpi 96 -noreset -nolisten tcp \
         >/dev/null 2>&1 &
     display_server=$!
-    read -r -u "$display_fd" display
+    if ! read -r -t 20 -u "$display_fd" display; then
+        echo "Xvfb gave no display within 20 seconds" >&2
+        return 1
+    fi
     export DISPLAY=":$display"
 }
 
