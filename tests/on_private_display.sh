@@ -6,4 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
 trap stop_private_display EXIT
 start_private_display "$1"
 shift
-QT_QPA_PLATFORM=xcb "$@"
+# With no session bus named, the D-Bus library would try to start one for the X display, and its
+# failed attempt leaks a buffer that the sanitizer build reports. A desktop keeps its session bus
+# in the runtime folder, and the private one holds none.
+DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus" QT_QPA_PLATFORM=xcb "$@"
