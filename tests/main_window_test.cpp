@@ -369,8 +369,8 @@ void MainWindowTest::fitted_geometry_data() {
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("fitted");  // null where the window is left to the window system
 
-    // Before it is shown, a window stands at (0, 0) whatever the window system will choose.
     add_row("fits", QRect(100, 50, 510, 709), QSize(300, 676), QRect(0, 0, 1536, 824), QRect());
+    // Before it is shown, a window stands at (0, 0) whatever the window system will choose.
     add_row("fits below a top bar", QRect(0, 0, 510, 709), QSize(300, 676),
             QRect(0, 32, 1920, 1048), QRect());
     add_row("fits beside a panel on the left", QRect(0, 0, 510, 709), QSize(300, 676),
