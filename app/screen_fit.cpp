@@ -97,15 +97,18 @@ bool has_real_screen() {
 
 }  // namespace
 
-QRect fitted_geometry(const QRect& geometry, const QMargins& frame, const QSize& minimum,
-                      const QRect& available) {
-    if (available.contains(geometry.marginsAdded(frame)))
-        return geometry;
+std::optional<QRect> fitted_geometry(const QRect& geometry, const QMargins& frame,
+                                     const QSize& minimum, const QRect& available) {
+    // Before the window is shown its position is a placeholder, so only its size decides: a
+    // window that is moved counts as placed by the program, and the window manager no longer
+    // chooses where it opens.
+    if (fits(geometry.size(), frame, available))
+        return std::nullopt;
     const Span across = fitted_span({geometry.x(), geometry.width()}, frame.left(), frame.right(),
                                     minimum.width(), {available.x(), available.width()});
     const Span down = fitted_span({geometry.y(), geometry.height()}, frame.top(), frame.bottom(),
                                   minimum.height(), {available.y(), available.height()});
-    return {across.start, down.start, across.extent, down.extent};
+    return QRect(across.start, down.start, across.extent, down.extent);
 }
 
 void fit_into_area(QWidget& window, const QRect& available, const QMargins& frame) {
@@ -115,10 +118,9 @@ void fit_into_area(QWidget& window, const QRect& available, const QMargins& fram
             let_pages_scroll(*tabs);
         restore_tab_order(stops);
     }
-    const QRect fitted =
-        fitted_geometry(window.geometry(), frame, window.minimumSizeHint(), available);
-    if (fitted != window.geometry())
-        window.setGeometry(fitted);
+    if (const std::optional<QRect> fitted =
+            fitted_geometry(window.geometry(), frame, window.minimumSizeHint(), available))
+        window.setGeometry(*fitted);
 }
 
 void fit_into_screen(QWidget& window) {

@@ -4,13 +4,15 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
-// Where a window opens, given its geometry inside the frame. Where the window and its frame fit
-// the screen's available area it stays as it is; otherwise it takes as much of the area as
-// there is, but never less than its layout's minimum, and lies inside the area.
-QRect fitted_geometry(const QRect& geometry, const QMargins& frame, const QSize& minimum,
-                      const QRect& available);
+// Where a window that does not fit opens, given its geometry inside the frame: as much of the
+// screen's available area as there is, but never less than its layout's minimum, inside the area.
+// Nothing where the window's size and its frame fit the area: the window system places it.
+std::optional<QRect> fitted_geometry(const QRect& geometry, const QMargins& frame,
+                                     const QSize& minimum, const QRect& available);
 
 // Fits a window that is not shown yet into an available area. Where even its layout's minimum
 // is too tall for the area, the pages of its tab widgets scroll, so that everything under the

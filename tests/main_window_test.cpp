@@ -52,6 +52,14 @@ const QStringList blank_joined_fields = {
 const QStringList address_fields = {"email", "link_url_1", "link_url_2", "link_url_3",
                                     "link_url_4"};
 
+// A Windows frame: the title bar above, thin borders round the rest.
+const QMargins windows_frame(8, 31, 8, 8);
+
+int layout_minimum_height() {
+    const XMLTemplateExperimentalist window;
+    return window.minimumSizeHint().height();
+}
+
 QAction* about_action(const QMainWindow& window) {
     const QList<QAction*> menus = window.menuBar()->actions();
     if (menus.size() != 1 || menus.first()->menu() == nullptr)
@@ -90,6 +98,10 @@ private slots:
     void fitted_geometry();
     void fits_into_small_screens_data();
     void fits_into_small_screens();
+    void pages_that_scroll_keep_the_tab_shown_data();
+    void pages_that_scroll_keep_the_tab_shown();
+    void a_window_that_fits_is_left_where_the_desktop_puts_it_data();
+    void a_window_that_fits_is_left_where_the_desktop_puts_it();
     void line_breaks_leave_one_line_data();
     void line_breaks_leave_one_line();
     void every_one_line_field_holds_one_line();
@@ -355,15 +367,18 @@ void MainWindowTest::fitted_geometry_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("fitted");
+    QTest::addColumn<QRect>("fitted");  // null where the window is left to the window system
 
-    // A Windows frame: the title bar above, thin borders round the rest.
-    add_row("fits: left as it is", QRect(100, 50, 510, 709), QSize(300, 676),
-            QRect(0, 0, 1536, 824), QRect(100, 50, 510, 709));
+    add_row("fits", QRect(100, 50, 510, 709), QSize(300, 676), QRect(0, 0, 1536, 824), QRect());
+    // Before it is shown, a window stands at (0, 0) whatever the window system will choose.
+    add_row("fits below a top bar", QRect(0, 0, 510, 709), QSize(300, 676),
+            QRect(0, 32, 1920, 1048), QRect());
+    add_row("fits beside a panel on the left", QRect(0, 0, 510, 709), QSize(300, 676),
+            QRect(48, 0, 1872, 1080), QRect());
     add_row("too tall: as tall as the area, inside it", QRect(100, 50, 510, 709), QSize(300, 676),
             QRect(0, 0, 1280, 720), QRect(100, 31, 510, 681));
-    add_row("fits, but past the right edge: moved in", QRect(1500, 50, 510, 709), QSize(300, 676),
-            QRect(0, 0, 1920, 1040), QRect(1402, 50, 510, 709));
+    add_row("too tall and past the right edge: moved in", QRect(1500, 50, 510, 709),
+            QSize(300, 676), QRect(0, 0, 1920, 720), QRect(1402, 31, 510, 681));
     add_row("the minimum is taller than the area: the title bar stays on it",
             QRect(100, 50, 510, 709), QSize(300, 676), QRect(0, 0, 960, 540),
             QRect(100, 31, 510, 676));
@@ -378,7 +393,8 @@ void MainWindowTest::fitted_geometry() {
     QFETCH(QSize, minimum);
     QFETCH(QRect, available);
     QFETCH(QRect, fitted);
-    QCOMPARE(::fitted_geometry(geometry, QMargins(8, 31, 8, 8), minimum, available), fitted);
+    QCOMPARE(::fitted_geometry(geometry, windows_frame, minimum, available).value_or(QRect()),
+             fitted);
 }
 
 void MainWindowTest::fits_into_small_screens_data() {
@@ -386,10 +402,21 @@ void MainWindowTest::fits_into_small_screens_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("pages_scroll");
 
-    add_row("fits", QRect(0, 0, 1920, 1040), QSize(510, 709), false);
     add_row("a little short", QRect(0, 0, 1280, 728), QSize(510, 689), false);
     // A 1920 x 1080 screen at 200 %, its taskbar at the foot.
     add_row("shorter than the layout's minimum", QRect(0, 0, 960, 520), QSize(510, 481), true);
+
+    // The band where the layout's minimum fits the area but not with the frame around it.
+    const int minimum = layout_minimum_height();
+    const int frame = windows_frame.top() + windows_frame.bottom();
+    add_row("the minimum and the frame, exactly", QRect(0, 0, 1280, minimum + frame),
+            QSize(510, minimum), false);
+    add_row("a pixel short of the minimum and the frame", QRect(0, 0, 1280, minimum + frame - 1),
+            QSize(510, minimum - 1), true);
+    add_row("the minimum without the frame, exactly", QRect(0, 0, 1280, minimum),
+            QSize(510, minimum - frame), true);
+    add_row("a pixel short of the minimum", QRect(0, 0, 1280, minimum - 1),
+            QSize(510, minimum - frame - 1), true);
 }
 
 // On a screen too small for it, the window is fitted with everything still in it: the Generate
@@ -401,10 +428,9 @@ void MainWindowTest::fits_into_small_screens() {
     QMainWindow& window = *session_.window;
     const QStringList chain = focus_chain_names(window);
 
-    const QMargins frame(8, 31, 8, 8);
-    fit_into_area(window, available, frame);
+    fit_into_area(window, available, windows_frame);
     QTest::qWait(50);
-    QVERIFY(available.contains(window.geometry().marginsAdded(frame)));
+    QVERIFY(available.contains(window.geometry().marginsAdded(windows_frame)));
     QCOMPARE(window.size(), size);
     const auto* generate = child<QPushButton>(window, "buttonBox");
     QVERIFY(window.rect().contains(QRect(generate->mapTo(&window, QPoint()), generate->size())));
@@ -421,6 +447,40 @@ void MainWindowTest::fits_into_small_screens() {
         const QWidget* viewport = qobject_cast<QScrollArea*>(tabs->widget(0))->viewport();
         QVERIFY(viewport->rect().contains(QRect(phone->mapTo(viewport, QPoint()), phone->size())));
     }
+}
+
+void MainWindowTest::pages_that_scroll_keep_the_tab_shown_data() {
+    QTest::addColumn<int>("tab");
+    add_row("the first, as at start", 0);
+    add_row("the last", 4);
+}
+
+// Moving the pages into scroll areas takes each out of the tab widget for a moment.
+void MainWindowTest::pages_that_scroll_keep_the_tab_shown() {
+    QFETCH(int, tab);
+    auto* tabs = child<QTabWidget>(*session_.window, "tabWidget");
+    tabs->setCurrentIndex(tab);
+    fit_into_area(*session_.window, QRect(0, 0, 960, 520), windows_frame);
+    QVERIFY(qobject_cast<QScrollArea*>(tabs->currentWidget()) != nullptr);
+    QCOMPARE(tabs->currentIndex(), tab);
+}
+
+void MainWindowTest::a_window_that_fits_is_left_where_the_desktop_puts_it_data() {
+    QTest::addColumn<QRect>("available");
+    add_row("below a top bar", QRect(0, 32, 1920, 1048));
+    add_row("beside a panel on the left", QRect(48, 0, 1872, 1080));
+}
+
+// A window that the program moves counts as placed by it, and the window manager no longer
+// chooses where it opens.
+void MainWindowTest::a_window_that_fits_is_left_where_the_desktop_puts_it() {
+    QFETCH(QRect, available);
+    QMainWindow& window = *session_.window;
+    const QRect placed = window.geometry();
+    QVERIFY(!window.testAttribute(Qt::WA_Moved));
+    fit_into_area(window, available, windows_frame);
+    QCOMPARE(window.geometry(), placed);
+    QVERIFY(!window.testAttribute(Qt::WA_Moved));
 }
 
 void MainWindowTest::line_breaks_leave_one_line_data() {

@@ -24,6 +24,7 @@ private slots:
     void main_window_has_nothing_cut_off();
     void editors_have_nothing_cut_off_data();
     void editors_have_nothing_cut_off();
+    void pixmaps_are_drawn_for_the_screen();
 
 private:
     const int dpi_;
@@ -71,6 +72,15 @@ void ScaledWindowTest::editors_have_nothing_cut_off() {
         cut = cut_widgets(editor);
     }));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// Drawn at 1x and scaled up, a pixmap looks blurred. The program's own icon comes in four sizes;
+// the style's message box icons come in one on Linux, so only under Windows would they show it.
+void ScaledWindowTest::pixmaps_are_drawn_for_the_screen() {
+    present_as_desktop_program();
+    const QPixmap drawn =
+        QApplication::windowIcon().pixmap(session_.window->windowHandle(), QSize(32, 32));
+    QCOMPARE(drawn.devicePixelRatioF(), dpi_ / 96.0);
 }
 
 int main(int argc, char** argv) {
