@@ -52,13 +52,14 @@ build_package() {
 }
 
 lint_package() {
-    step "lintian on $(basename "$changes") and the packages it lists"
+    step "lintian on $(basename "$changes") and the packages it lists, the .deb among them"
     local report
     report=$(lintian --display-info --pedantic --fail-on error,warning "$changes" 2>&1) || {
         echo "$report"
         fail "lintian reports errors or warnings"
     }
     echo "${report:-lintian reports nothing}"
+    echo "overridden, each with its reason: $(grep -hv '^#' "$root"/debian/*lintian-overrides)"
 }
 
 check_metainfo() {
@@ -86,11 +87,14 @@ check_manual_page() {
 }
 
 # The machine's own binary entries of Debian's suites, as apt itself read them from its
-# configuration, one line a repository and suite.
+# configuration, one line a repository and suite. Which are Debian's is known from their Release
+# files, so the lists are fetched first where they never were.
 machine_debian_sources() {
+    compgen -G '/var/lib/apt/lists/*Release' >/dev/null || apt-get update -qq
     apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
         'Target-Of: deb' 'Origin: Debian' 'Identifier: Packages' | sort -u |
-        awk '{ key = $1 " " $2; if (!(key in parts)) order[++n] = key; parts[key] = parts[key] " " $3 }
+        awk '{ key = $1 " " $2; if (!(key in parts)) order[++n] = key
+               parts[key] = parts[key] " " $3 }
              END { for (i = 1; i <= n; i++) print "deb " order[i] parts[order[i]] }'
 }
 
@@ -98,10 +102,11 @@ machine_debian_sources() {
 make_clean_root() {
     local codename sources
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    step "a throwaway Debian ${codename:-release} root, from the machine's apt sources" >&2
     sources=$(machine_debian_sources | awk -v suite="$codename" '$3 ~ ("^" suite "(-|$)")')
     if [[ -n $codename && -n $sources ]] &&
         mmdebstrap --variant=apt --quiet "$codename" "$work/root" - <<<"$sources" >&2; then
-        echo "a clean Debian $codename root made with mmdebstrap from the machine's apt sources:" >&2
+        echo "made with mmdebstrap from these entries of the machine's apt configuration:" >&2
         echo "$sources" | sed 's/^/  /' >&2
         echo "$work/root"
     else
@@ -139,7 +144,8 @@ install_in_root() {
         fail "apt-get install"
     }
     grep -E 'newly installed' "$work/install.log"
-    echo "installed: $(in_root "$target" dpkg-query -W -f='${Package} ${Version} ${Status}' "$name")"
+    echo "installed:" \
+        "$(in_root "$target" dpkg-query -W -f='${Package} ${Version} ${Status}' "$name")"
 }
 
 # The program runs in the root and shows its window on an X server of this machine's: the
