@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets the project up on Debian 12 and then launches the program (run) or the test suite (test),
-# or stops once everything is built (build).
+# builds and checks the Debian package (package), or stops once everything is built (build).
 set -euo pipefail
 
 mode=${1:-run}
@@ -66,8 +66,11 @@ test)
     # The plain suite last, so that the run closes on its count.
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
     ;;
+package)
+    bash "$root/scripts/debian_package.sh"
+    ;;
 *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run|test|build|package]" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
-# Installs the build into an empty prefix and checks that the program, its desktop entry and its
-# icons land where a Linux desktop looks for them, and that the entry names what was installed.
+# Installs the build into an empty prefix and checks that the program, its desktop entry, icons,
+# metainfo and manual page land where a Linux desktop looks for them, and that the entry and the
+# metainfo name what was installed.
 # Run as: cmake -D BUILD_DIR=... -D PREFIX=... [-D VALIDATE=desktop-file-validate] -P this file
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -9,9 +10,12 @@ if(NOT installed EQUAL 0)
 endif()
 
 set(entry "${PREFIX}/share/applications/orvane-experimentalist.desktop")
+set(metainfo "${PREFIX}/share/metainfo/org.example.orvane_experimentalist.metainfo.xml")
 set(expected
   "${PREFIX}/bin/orvane-experimentalist"
   "${entry}"
+  "${metainfo}"
+  "${PREFIX}/share/man/man1/orvane-experimentalist.1"
   "${PREFIX}/share/icons/hicolor/scalable/apps/orvane-experimentalist.svg")
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/orvane-experimentalist.png")
@@ -27,6 +31,10 @@ file(STRINGS "${entry}" icon_line REGEX "^Icon=")
 if(NOT exec_line STREQUAL "Exec=orvane-experimentalist" OR
    NOT icon_line STREQUAL "Icon=orvane-experimentalist")
   message(FATAL_ERROR "the desktop entry does not name the installed program and icon")
+endif()
+file(STRINGS "${metainfo}" launchable REGEX "<launchable ")
+if(NOT launchable MATCHES ">orvane-experimentalist.desktop</launchable>")
+  message(FATAL_ERROR "the metainfo does not launch the installed desktop entry")
 endif()
 
 if(VALIDATE)
