@@ -94,8 +94,15 @@ install_tools() {
 # Source entries made from the machine's own Debian sources, with the same URIs, suites,
 # components and keyring as its deb entries; a machine that has source entries keeps them as they are.
 add_source_entries() {
-    local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
-    local stanzas=(/etc/apt/sources.list.d/*.sources) codename
+    local lists=() stanzas=() file codename
+    # Only the files there are: sed and awk stop at a missing one. /dev/null keeps them off their
+    # standard input where there is none.
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /dev/null; do
+        [[ -e $file ]] && lists+=("$file")
+    done
+    for file in /etc/apt/sources.list.d/*.sources /dev/null; do
+        [[ -e $file ]] && stanzas+=("$file")
+    done
     if grep -qsE '^[[:space:]]*deb-src[[:space:]]' "${lists[@]}" ||
         grep -qsE '^Types:.*[[:space:]]deb-src([[:space:]]|$)' "${stanzas[@]}"; then
         return 0
