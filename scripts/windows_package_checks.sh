@@ -264,7 +264,7 @@ check_manifest() {
 }
 
 # Installed for the current user: everything in the user's profile and HKCU, nothing elsewhere,
-# and the uninstall leaves the prefix as it was.
+# and the uninstall leaves the prefix as it was; then an install over an earlier copy.
 check_current_user_install() {
     local folder
     say "check: the installer, /S /CurrentUser"
@@ -289,6 +289,7 @@ check_current_user_install() {
     prefix_snapshot "$pictures/current-user.uninstalled"
     check_same_prefix "$pictures/current-user.fresh" "$pictures/current-user.uninstalled"
     echo "after the uninstall the prefix holds what a fresh one holds"
+    check_install_over current-user
 }
 
 # Installed for all users: the program starts, the uninstall leaves the prefix as it was; then an
@@ -312,7 +313,7 @@ check_all_users_install() {
     # The first save comes after the uninstall check: Qt's file dialog remembers its last folder
     # under HKCU\Software\QtProject, a key that every Qt program shares and no uninstaller removes.
     fresh_wine_prefix "$cache/wine-all-users"
-    check_install_over
+    check_install_over all-users
     check_shortcut "$(start_menu_shortcut all-users)" '%USERPROFILE%\Documents'
     save_with_the_proposal
     wineserver --kill
@@ -330,21 +331,22 @@ build_older_installer() {
     echo "$older/older.exe"
 }
 
-# Installing over an installed copy leaves exactly what the new one ships, asks nothing when
-# silent, and the program starts.
+# check_install_over MODE: installing over an installed copy of the mode leaves exactly what the
+# new one ships, asks nothing when silent, and the program starts.
 check_install_over() {
-    local older folder expected
-    folder=$(installed_folder all-users)
+    local mode=$1 switch=/AllUsers older folder expected
+    [[ $mode == current-user ]] && switch=/CurrentUser
+    folder=$(installed_folder "$mode")
     older=$(build_older_installer)
-    install_silently "$older" /S /AllUsers
+    install_silently "$older" /S "$switch"
     [[ -e $folder/bin/earlier-only.txt ]] || fail "the earlier build did not install"
-    install_silently "$(installer)" /S /AllUsers
-    install_silently "$(installer)" /S /AllUsers
+    install_silently "$(installer)" /S "$switch"
+    install_silently "$(installer)" /S "$switch"
     expected=$( (cd "$(staged_files)" && find . -type f | sort) )
     diff <(printf '%s\n' "$expected" ./Uninstall.exe | sort) <(cd "$folder" && find . -type f | sort) ||
         fail "installing over an installed copy left other files than those shipped"
-    echo "installed three times in a row: exactly the shipped files, once each"
-    check_main_window "$pictures/installed-over.png" "$folder/bin/orvane-experimentalist.exe"
+    echo "installed three times in a row for $mode: exactly the shipped files, once each"
+    check_main_window "$pictures/installed-over-$mode.png" "$folder/bin/orvane-experimentalist.exe"
 }
 
 # What a copy of a mode consists of: its files, its Start-menu entry and its uninstall key.
