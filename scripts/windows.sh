@@ -322,6 +322,7 @@ package_checks() {
     check_manifest
     check_current_user_install
     check_all_users_install
+    check_administrator_chooses
     check_modes_side_by_side
     check_documents_moved
     check_msi

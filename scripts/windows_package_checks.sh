@@ -319,6 +319,41 @@ check_all_users_install() {
     wineserver --kill
 }
 
+# An administrator is offered both modes and may install only for themselves: the installer run
+# as a user would, by keyboard, through its pages.
+check_administrator_chooses() {
+    local window installing folder
+    say "check: the installer as an administrator runs it, choosing \"Install just for me\""
+    fresh_wine_prefix "$cache/wine-administrator"
+    (cd / && wine "$(installer)" >/dev/null 2>&1) &
+    installing=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" | head -n 1) ||
+        fail "the installer showed no window"
+    xdotool windowfocus --sync "$window"
+    sleep 2
+    xdotool key Return
+    sleep 2
+    # From Next, back past Back to the two choices, and down to the second.
+    xdotool key shift+Tab shift+Tab Down
+    sleep 1
+    import -window "$window" "$pictures/installer-choose-users.png"
+    xdotool key Return
+    sleep 2
+    import -window "$window" "$pictures/installer-location.png"
+    xdotool key Return
+    folder=$(installed_folder current-user)
+    timeout 120 bash -c "until [[ -e '$folder/Uninstall.exe' ]]; do sleep 1; done" ||
+        fail "choosing \"Install just for me\" installed nothing in $(in_windows "$folder")"
+    sleep 3
+    xdotool key Return
+    timeout 60 tail --pid="$installing" -f /dev/null || fail "the installer did not finish"
+    wineserver --wait
+    echo "pictures of the pages: installer-choose-users.png, installer-location.png"
+    [[ ! -e "$(installed_folder all-users)" ]] || fail "the choice installed into Program Files"
+    check_uninstall_key "$(uninstall_key current-user)" "$folder" >/dev/null
+    echo "installed only for this user: $(in_windows "$folder"), its entry under HKCU"
+}
+
 # An earlier build that shipped one more file.
 build_older_installer() {
     local older="$packages/older"
