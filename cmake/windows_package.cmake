@@ -33,7 +33,8 @@ set(windows_product_name "ORVANE Experimentalist XML generator")
 set(windows_install_folder "ORVANE Experimentalist")
 set(windows_icon ${CMAKE_SOURCE_DIR}/app/desktop/orvane-experimentalist.ico)
 # Build settings reach the installer script inside double quotes, NSIS's $\" standing for one.
-string(REPLACE "\"" "$\\\"" windows_copyright "Copyright (C) ${ORVANE_ABOUT_AUTHOR_NAME}")
+# windows_copyright is the program resource's (cmake/windows_resource.cmake).
+string(REPLACE "\"" "$\\\"" windows_installer_copyright "${windows_copyright}")
 string(REPLACE "\"" "$\\\"" windows_web_address "${ORVANE_ABOUT_REPOSITORY_URL}")
 # The same for every release, so that a later package upgrades an earlier one.
 set(windows_upgrade_code 4475BAC7-5ECB-45F6-B8BA-7D2323C28CDA)

@@ -110,13 +110,12 @@ prefix_snapshot() {
 check_same_prefix() {
     local before=$1 after=$2 kind differ=0
     shift 2
-    for kind in "${@:-files HKEY_LOCAL_MACHINE HKEY_CURRENT_USER}"; do
-        for kind in $kind; do
-            if ! diff "$before.$kind" "$after.$kind"; then
-                echo "${after##*/} differs from ${before##*/} in $kind (above)" >&2
-                differ=1
-            fi
-        done
+    (($#)) || set -- files HKEY_LOCAL_MACHINE HKEY_CURRENT_USER
+    for kind in "$@"; do
+        if ! diff "$before.$kind" "$after.$kind"; then
+            echo "${after##*/} differs from ${before##*/} in $kind (above)" >&2
+            differ=1
+        fi
     done
     return "$differ"
 }
@@ -168,17 +167,17 @@ check_uninstall_key() {
         fail "EstimatedSize $size_kib KiB is not the folder's $actual_kib KiB"
 }
 
-# check_shortcut SHORTCUT WORKING_FOLDER: the Start-menu entry starts the program, which works in
-# the user's Documents; the entry names that folder as WORKING_FOLDER.
+# check_shortcut SHORTCUT WORKING_FOLDER PICTURE: the Start-menu entry starts the program, which
+# works in the user's Documents; the entry names that folder as WORKING_FOLDER.
 check_shortcut() {
-    local shortcut=$1 working_folder=$2 fields program cwd
+    local shortcut=$1 working_folder=$2 picture=$3 fields program cwd
     [[ -e $shortcut ]] || fail "there is no Start-menu entry ${shortcut#"$WINEPREFIX/"}"
     fields=$(python3 "$root/scripts/windows_files.py" shortcut "$shortcut")
     echo "${shortcut#"$WINEPREFIX/"}:"
     echo "$fields"
     grep -qxF "working folder: $working_folder" <<<"$fields" ||
         fail "the shortcut does not start in $working_folder"
-    start_program "$pictures/shortcut.png" start /unix "$shortcut"
+    start_program "$pictures/$picture" start /unix "$shortcut"
     program=$(program_process) || fail "the program's process was not found"
     cwd=$(readlink "/proc/$program/cwd")
     echo "started through the shortcut, the program works in $(in_windows "$cwd")"
@@ -283,7 +282,8 @@ check_current_user_install() {
     check_same_prefix "$pictures/current-user.fresh" "$pictures/current-user.installed" \
         HKEY_LOCAL_MACHINE
     echo "Program Files holds no folder of ours, and HKLM is as before the install"
-    check_shortcut "$(start_menu_shortcut current-user)" "$(in_windows "$(wine_user_folder)")\\Documents"
+    check_shortcut "$(start_menu_shortcut current-user)" "$(in_windows "$(wine_user_folder)")\\Documents" \
+        shortcut-current-user.png
     wineserver --kill
     uninstall_silently "$(uninstall_key current-user)"
     prefix_snapshot "$pictures/current-user.uninstalled"
@@ -314,7 +314,7 @@ check_all_users_install() {
     # under HKCU\Software\QtProject, a key that every Qt program shares and no uninstaller removes.
     fresh_wine_prefix "$cache/wine-all-users"
     check_install_over all-users
-    check_shortcut "$(start_menu_shortcut all-users)" '%USERPROFILE%\Documents'
+    check_shortcut "$(start_menu_shortcut all-users)" '%USERPROFILE%\Documents' shortcut-all-users.png
     save_with_the_proposal
     wineserver --kill
 }
@@ -354,26 +354,25 @@ check_administrator_chooses() {
     echo "installed only for this user: $(in_windows "$folder"), its entry under HKCU"
 }
 
-# An earlier build that shipped one more file.
+# An earlier build that shipped one more file, as packages/older/older.exe. Called as a command of
+# its own, so that a failing step inside stops the script.
 build_older_installer() {
     local older="$packages/older"
     rm -rf "$older"
     mkdir -p "$older"
     cp -r "$(staged_files)" "$older/files"
     echo "only the earlier build ships this" >"$older/files/bin/earlier-only.txt"
-    make_installer "$older/older.exe" "$older/files" "$build/packaging/release.nsh" >"$older/log" ||
-        { cat "$older/log" >&2; return 1; }
-    echo "$older/older.exe"
+    make_installer "$older/older.exe" "$older/files" "$build/packaging/release.nsh"
 }
 
 # check_install_over MODE: installing over an installed copy of the mode leaves exactly what the
 # new one ships, asks nothing when silent, and the program starts.
 check_install_over() {
-    local mode=$1 switch=/AllUsers older folder expected
+    local mode=$1 switch=/AllUsers folder expected
     [[ $mode == current-user ]] && switch=/CurrentUser
     folder=$(installed_folder "$mode")
-    older=$(build_older_installer)
-    install_silently "$older" /S "$switch"
+    build_older_installer
+    install_silently "$packages/older/older.exe" /S "$switch"
     [[ -e $folder/bin/earlier-only.txt ]] || fail "the earlier build did not install"
     install_silently "$(installer)" /S "$switch"
     install_silently "$(installer)" /S "$switch"
@@ -528,7 +527,7 @@ check_msi() {
     diff <(echo "$expected") <(cd "$folder" && find . -type f | sort) ||
         fail "the upgrade left other files than those shipped"
     echo "after the upgrade: one entry, {$code}, and exactly the shipped files in $(in_windows "$folder")"
-    check_shortcut "$(msi_start_menu_shortcut)" '%USERPROFILE%\Documents\'
+    check_shortcut "$(msi_start_menu_shortcut)" '%USERPROFILE%\Documents\' shortcut-msi.png
     wineserver --kill
 
     msiexec_quietly /x "$(msi_package)"
@@ -538,28 +537,35 @@ check_msi() {
     echo "after msiexec /x the prefix holds what a fresh one holds"
 }
 
-# A signature that osslsigncode accepts, or none at all.
+# check_signature FILE AUTHORITY: a signature that osslsigncode accepts, trusting AUTHORITY.
 check_signature() {
     local file=$1 authority=$2 report
-    if report=$(osslsigncode verify -in "$file" ${authority:+-CAfile "$authority"} 2>&1); then
-        echo "$(basename "$file"): $(grep -m1 -E '^Signature verification' <<<"$report")"
-        [[ -n $authority ]] || fail "$(basename "$file") is signed, but no certificate was given"
-    else
-        [[ -z $authority ]] || { echo "$report" >&2; fail "the signature of $(basename "$file") is not accepted"; }
-        echo "$(basename "$file"): unsigned"
-    fi
+    report=$(osslsigncode verify -in "$file" -CAfile "$authority" 2>&1) ||
+        { echo "$report" >&2; fail "the signature of $(basename "$file") is not accepted"; }
+    echo "$(basename "$file"): $(grep -m1 -E '^Signature verification' <<<"$report")"
 }
 
-# Without a certificate nothing is signed. With one, made here on the spot, the program, the
-# installer, the uninstaller it installs and the .msi carry signatures that osslsigncode accepts;
-# its password reaches the signing from a file or from the environment.
-check_signing() {
-    local keys="$packages/signing-check" unsigned_program file
-    say "check: signing"
-    unsigned_program="$(staged_files)/bin/orvane-experimentalist.exe"
+# The release as built carries a signature where a certificate was given, and none otherwise.
+check_release_signed_as_asked() {
+    local file signed expected=unsigned
+    [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] && expected=signed
     for file in "$(staged_files)/bin/orvane-experimentalist.exe" "$(installer)" "$(msi_package)"; do
-        check_signature "$file" ""
+        signed=unsigned
+        osslsigncode extract-signature -in "$file" -out "$pictures/signature.der" >/dev/null 2>&1 &&
+            signed=signed
+        rm -f "$pictures/signature.der"
+        echo "$(basename "$file"): $signed"
+        [[ $signed == "$expected" ]] || fail "$(basename "$file") is $signed, and should be $expected"
     done
+}
+
+# The release is signed only where a certificate was given. With one made here on the spot, the
+# program, the installer, the uninstaller it installs and the .msi carry signatures that
+# osslsigncode accepts; its password reaches the signing from a file or from the environment.
+check_signing() {
+    local keys="$packages/signing-check" file
+    say "check: signing"
+    check_release_signed_as_asked
     rm -rf "$keys"
     mkdir -p "$keys"
     printf 'a password of %s\n' "$RANDOM$RANDOM" >"$keys/password"
@@ -570,6 +576,8 @@ check_signing() {
         -passout "file:$keys/password" -out "$keys/certificate.p12"
     (
         packages="$keys/packages"
+        # No timestamp server vouches for a certificate made here.
+        unset ORVANE_SIGNING_PASSWORD ORVANE_SIGNING_TIMESTAMP_URL
         export ORVANE_SIGNING_CERTIFICATE="$keys/certificate.p12"
         export ORVANE_SIGNING_PASSWORD_FILE="$keys/password"
         package_program >"$keys/package.log"
@@ -579,7 +587,8 @@ check_signing() {
         fresh_wine_prefix "$cache/wine-signed"
         install_silently "$(installer)" /S /CurrentUser
         check_signature "$(installed_folder current-user)/Uninstall.exe" "$keys/certificate.pem"
-        cp "$unsigned_program" "$keys/from-environment.exe"
+        cp "$build/packages/files/$release_name/bin/orvane-experimentalist.exe" \
+            "$keys/from-environment.exe"
         unset ORVANE_SIGNING_PASSWORD_FILE
         ORVANE_SIGNING_PASSWORD=$(head -n 1 "$keys/password") sign "$keys/from-environment.exe" >/dev/null
         check_signature "$keys/from-environment.exe" "$keys/certificate.pem"
