@@ -15,6 +15,8 @@ mode=${1:-build}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${ORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-windows}
 build="$root/build-windows"
+# Each checkout's Wine prefixes are its own, so that two checkouts can test at the same time.
+wine_prefixes="$build/wine"
 jobs=$(nproc 2>/dev/null || echo 2)
 host=x86_64-w64-mingw32
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLists.txt")
@@ -150,10 +152,19 @@ fetch_sources() {
 
 source_dir() { find "$cache/src" -maxdepth 1 -type d -name "$1" | sort | tail -n 1; }
 
+# The time that goes into what a source package builds (the linker's stamp in each DLL, the
+# times of Qt's own resources) is the time of its Debian changelog, never the clock, so that a
+# cache built afresh ships the same bytes.
+use_changelog_date() {
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$1/debian/changelog" -STimestamp)
+    export SOURCE_DATE_EPOCH
+}
+
 # Qt is built in place (the prefix is the build folder), so it needs no install step and a
 # resumed build only carries on.
 configure_qt() {
     stage_folder "$qt"
+    use_changelog_date "$(source_dir 'qtbase-opensource-src-*')"
     "$(source_dir 'qtbase-opensource-src-*')/configure" -prefix "$qt" \
         -xplatform win32-g++ -device-option CROSS_COMPILE=$host- -release -opensource \
         -confirm-license -nomake examples -nomake tests -no-opengl -no-icu -no-dbus -qt-zlib \
@@ -164,6 +175,7 @@ configure_qt() {
 # Only what the program needs: the modules, and the plugins for windows, offscreen and style.
 build_qt() {
     cd "$qt"
+    use_changelog_date "$(source_dir 'qtbase-opensource-src-*')"
     make -j"$jobs" sub-src-qmake_all
     make -j"$jobs" -C src sub-widgets sub-testlib sub-platformsupport sub-winmain
     make -j"$jobs" -C src/plugins/platforms sub-windows sub-offscreen
@@ -226,8 +238,8 @@ build_googletest() {
 dependencies() {
     stage tools install_tools
     stage sources fetch_sources add_source_entries
-    stage qt-configure configure_qt sources
-    stage qt-build build_qt qt-configure
+    stage qt-configure configure_qt sources use_changelog_date
+    stage qt-build build_qt qt-configure use_changelog_date
     stage icu-native build_icu_native sources
     stage icu build_icu icu-native
     stage libxml2 build_libxml2 sources "$root/cmake/mingw-w64.cmake"
@@ -276,7 +288,7 @@ set_wine_environment() {
 # the platform, and Qt Test's report on standard output rather than the debugger's channel. The
 # offscreen platform reads its fonts from Qt's lib/fonts.
 run_tests() {
-    fresh_wine_prefix "$cache/wine-tests"
+    fresh_wine_prefix "$wine_prefixes/tests"
     set_wine_environment QT_QPA_PLATFORM offscreen
     set_wine_environment QT_ASSUME_STDERR_HAS_CONSOLE 1
     ln -sfn /usr/share/fonts/truetype/dejavu "$qt/lib/fonts"
@@ -297,7 +309,7 @@ use_built_libraries() {
 scaled_screen_checks() {
     start_private_display 1920x1080
     trap stop_private_display EXIT
-    fresh_wine_prefix "$cache/wine-scaled"
+    fresh_wine_prefix "$wine_prefixes/scaled"
     use_built_libraries
     local dpi pictures failed=0
     for dpi in 96 120 144 192; do
@@ -333,7 +345,7 @@ package_checks() {
 refresh_readme_picture() {
     start_private_display 1920x1080
     trap stop_private_display EXIT
-    fresh_wine_prefix "$cache/wine-all-users"
+    fresh_wine_prefix "$wine_prefixes/all-users"
     install_silently "$(installer)" /S /AllUsers
     check_main_window "$root/docs/screenshots/windows-installed.png" \
         "$(installed_folder all-users)/bin/orvane-experimentalist.exe"

@@ -241,9 +241,9 @@ uninstall_silently() {
 
 # The portable zip: every import shipped, the version resource, and the program starts.
 check_portable_zip() {
-    local unpacked="$cache/wine-portable/drive_c/orvane" bin
+    local unpacked="$wine_prefixes/portable/drive_c/orvane" bin
     say "check: the portable zip"
-    fresh_wine_prefix "$cache/wine-portable"
+    fresh_wine_prefix "$wine_prefixes/portable"
     mkdir -p "$unpacked"
     unzip -q "$packages/$release_name.zip" -d "$unpacked"
     bin=$(dirname "$(find "$unpacked" -name orvane-experimentalist.exe)")
@@ -267,7 +267,7 @@ check_manifest() {
 check_current_user_install() {
     local folder
     say "check: the installer, /S /CurrentUser"
-    fresh_wine_prefix "$cache/wine-current-user"
+    fresh_wine_prefix "$wine_prefixes/current-user"
     prefix_snapshot "$pictures/current-user.fresh"
     install_silently "$(installer)" /S /CurrentUser
     folder=$(installed_folder current-user)
@@ -297,7 +297,7 @@ check_current_user_install() {
 check_all_users_install() {
     local folder
     say "check: the installer, /S /AllUsers"
-    fresh_wine_prefix "$cache/wine-all-users"
+    fresh_wine_prefix "$wine_prefixes/all-users"
     prefix_snapshot "$pictures/all-users.fresh"
     install_silently "$(installer)" /S /AllUsers
     folder=$(installed_folder all-users)
@@ -312,7 +312,7 @@ check_all_users_install() {
 
     # The first save comes after the uninstall check: Qt's file dialog remembers its last folder
     # under HKCU\Software\QtProject, a key that every Qt program shares and no uninstaller removes.
-    fresh_wine_prefix "$cache/wine-all-users"
+    fresh_wine_prefix "$wine_prefixes/all-users"
     check_install_over all-users
     check_shortcut "$(start_menu_shortcut all-users)" '%USERPROFILE%\Documents' shortcut-all-users.png
     save_with_the_proposal
@@ -324,7 +324,7 @@ check_all_users_install() {
 check_administrator_chooses() {
     local window installing folder
     say "check: the installer as an administrator runs it, choosing \"Install just for me\""
-    fresh_wine_prefix "$cache/wine-administrator"
+    fresh_wine_prefix "$wine_prefixes/administrator"
     (cd / && wine "$(installer)" >/dev/null 2>&1) &
     installing=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" | head -n 1) ||
@@ -400,7 +400,7 @@ check_modes_side_by_side() {
     for mode in current-user all-users; do
         other=all-users
         [[ $mode == all-users ]] && other=current-user
-        fresh_wine_prefix "$cache/wine-both"
+        fresh_wine_prefix "$wine_prefixes/both"
         install_silently "$(installer)" /S /AllUsers
         install_silently "$(installer)" /S /CurrentUser
         other_copy=$(copy_of "$other")
@@ -416,7 +416,7 @@ check_modes_side_by_side() {
 check_documents_moved() {
     local program
     say "check: the all-users Start-menu entry with %USERPROFILE%\\Documents missing"
-    fresh_wine_prefix "$cache/wine-documents-moved"
+    fresh_wine_prefix "$wine_prefixes/documents-moved"
     install_silently "$(installer)" /S /AllUsers
     rm -rf "$(wine_user_folder)/Documents"
     start_program "$pictures/documents-moved.png" start /unix "$(start_menu_shortcut all-users)"
@@ -506,7 +506,7 @@ check_msi() {
     echo "product code {$code}, upgrade code" \
         "{$(sed -nE 's/.*<\?define UpgradeCode = "([^"]*)".*/\1/p' "$build/packaging/release.wxi")}," \
         "version $(sed -nE 's/.*<\?define Version = "([^"]*)".*/\1/p' "$build/packaging/release.wxi")"
-    fresh_wine_prefix "$cache/wine-msi"
+    fresh_wine_prefix "$wine_prefixes/msi"
     prefix_snapshot "$pictures/msi.fresh"
     folder=$(installed_folder all-users)
 
@@ -584,7 +584,7 @@ check_signing() {
         for file in "$(staged_files)/bin/orvane-experimentalist.exe" "$(installer)" "$(msi_package)"; do
             check_signature "$file" "$keys/certificate.pem"
         done
-        fresh_wine_prefix "$cache/wine-signed"
+        fresh_wine_prefix "$wine_prefixes/signed"
         install_silently "$(installer)" /S /CurrentUser
         check_signature "$(installed_folder current-user)/Uninstall.exe" "$keys/certificate.pem"
         cp "$build/packages/files/$release_name/bin/orvane-experimentalist.exe" \
