@@ -246,7 +246,16 @@ dependencies() {
     stage googletest build_googletest sources "$root/cmake/mingw-w64.cmake"
 }
 
+# What the build and the packages take for "now": the time of the commit, so that a second build of
+# the same commit gives the same bytes.
+commit_time() {
+    git -C "$root" log -1 --format=%ct 2>/dev/null ||
+        dpkg-parsechangelog -l "$root/debian/changelog" -STimestamp
+}
+
 build_program() {
+    SOURCE_DATE_EPOCH=$(commit_time)
+    export SOURCE_DATE_EPOCH
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DORVANE_WINDOWS_PREFIX="$qt;$prefix" \
         -DICU_INCLUDE_DIR="$prefix/include" -DICU_UC_LIBRARY_RELEASE="$prefix/lib/libsicuuc.a" \

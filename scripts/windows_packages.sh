@@ -15,23 +15,33 @@ msi_package() { echo "$packages/$release_name.msi"; }
 
 sign() { bash "$root/scripts/windows_sign.sh" "$@"; }
 
-# The files that ship, as cmake --install places them, the program stripped of its symbols.
+# The files that ship, as cmake --install places them, the program stripped of its symbols, with
+# the licence texts of the third-party parts. Every package stores them with the time of the commit
+# and the same modes, whatever the clock and the umask of the build.
 stage_files() {
     rm -rf "$packages/files"
     cmake --install "$build" --prefix "$(staged_files)" --strip >/dev/null
+    python3 "$root/scripts/third_party.py" licences "$(staged_files)" "$cache/src"
+    chmod -R u=rwX,go=rX "$packages/files"
+    find "$packages/files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
+# Entries in a fixed order, with times in UTC (zip stores local times) and no extra fields.
 make_zip() {
     rm -f "$packages/$release_name.zip"
-    (cd "$(dirname "$1")" && zip -qr9X "$packages/$release_name.zip" "$(basename "$1")")
+    (
+        cd "$(dirname "$1")"
+        find "$(basename "$1")" -print | LC_ALL=C sort |
+            TZ=UTC zip -q9X --names-stdin "$packages/$release_name.zip"
+    )
 }
 
 # The uninstaller's lines that remove exactly the staged files, and then their folders.
 nsis_removal_list() {
     (
         cd "$1"
-        find . -type f | sort | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|.*|  Delete "$INSTDIR\\&"|'
-        find . -mindepth 1 -type d | sort -r | sed -e 's|^\./||' -e 's|/|\\|g' \
+        find . -type f | LC_ALL=C sort | sed -e 's|^\./||' -e 's|/|\\|g' -e 's|.*|  Delete "$INSTDIR\\&"|'
+        find . -mindepth 1 -type d | LC_ALL=C sort -r | sed -e 's|^\./||' -e 's|/|\\|g' \
             -e 's|.*|  RMDir "$INSTDIR\\&"|'
     )
 }
@@ -56,7 +66,7 @@ make_msi() {
     release=$(realpath --relative-to="$root" "$release")
     (
         cd "$root"
-        find "$staged" -type f | sort | wixl-heat --var var.SourceDir --directory-ref INSTALLDIR \
+        find "$staged" -type f | LC_ALL=C sort | wixl-heat --var var.SourceDir --directory-ref INSTALLDIR \
             --component-group ShippedFiles --win64 -p "$staged/" >"$components"
         wixl --arch x64 -D SourceDir="$staged" -D Icon=app/desktop/orvane-experimentalist.ico \
             -D Win64=yes -D Release="$release" -o "$output" \
