@@ -87,7 +87,7 @@ stage_folder() {
 install_tools() {
     ensure_packages g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build dpkg-dev xvfb xdotool \
         fonts-dejavu-core fonts-wine cmake make g++ pkg-config python3 perl zip unzip imagemagick \
-        wixl osslsigncode openssl
+        wixl osslsigncode openssl python3-olefile
     # The posix variant: std::thread and the runtime DLLs the package names.
     update-alternatives --set "$host-g++" "/usr/bin/$host-g++-posix" >/dev/null
     update-alternatives --set "$host-gcc" "/usr/bin/$host-gcc-posix" >/dev/null

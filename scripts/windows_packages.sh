@@ -67,12 +67,14 @@ make_msi() {
     (
         cd "$root"
         find "$staged" -type f | LC_ALL=C sort | wixl-heat --var var.SourceDir --directory-ref INSTALLDIR \
-            --component-group ShippedFiles --win64 -p "$staged/" >"$components"
+            --component-group ShippedFiles --win64 -p "$staged/" |
+            /usr/bin/python3 "$root/scripts/reproducible_msi.py" directories >"$components"
         wixl --arch x64 -D SourceDir="$staged" -D Icon=app/desktop/orvane-experimentalist.ico \
             -D Win64=yes -D Release="$release" -o "$output" \
             packaging/windows/orvane-experimentalist.wxs "$components" 2> >(grep -v \
             -e 'unimplemented' -e "has no property named 'Platform'" >&2)
     )
+    /usr/bin/python3 "$root/scripts/reproducible_msi.py" summary "$output" "$SOURCE_DATE_EPOCH"
     sign "$output"
 }
 
