@@ -10,7 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev \
-    libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils ninja-build xvfb python3
+    libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils ninja-build xvfb python3 \
+    python3-jsonschema node-spdx-license-ids node-spdx-exceptions unzip
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs"

@@ -30,8 +30,10 @@ class Component:
     """One part of what ships: where its version and licence texts come from, which files hold it."""
 
     def __init__(self, key, name, licence, files, texts, source_package=None, debian_package=None,
-                 declared=None, source_shipped=False, comment=""):
+                 declared=None, source_shipped=False, comment="", also_in=()):
         self.key = key
+        # What a component is part of without naming the file itself: code built into it.
+        self.also_in = also_in
         self.name = name
         self.licence = licence
         self.declared = declared or licence
@@ -52,8 +54,9 @@ class Component:
         if self.source_package:
             dsc = sorted(sources.glob(self.source_package + "_*.dsc"))[-1]
             return dsc.stem.split("_", 1)[1]
-        return subprocess.run(["dpkg-query", "-W", "-f=${Version}", self.debian_package],
-                              check=True, capture_output=True, text=True).stdout
+        installed = subprocess.run(["dpkg-query", "-W", "-f=${Version}", self.debian_package],
+                                   capture_output=True, text=True)
+        return installed.stdout if installed.returncode == 0 else None
 
     def text_files(self, sources):
         """Pairs of (name in licences/KEY/, file to copy)."""
@@ -71,9 +74,14 @@ class Component:
 
     def purl(self, sources):
         name = self.source_package or self.debian_package
-        version = self.version(sources).replace("+", "%2B").replace(":", "%3A")
+        version = self.version(sources)
+        at = "@" + version.replace("+", "%2B").replace(":", "%3A") if version else ""
         kind = "?arch=source" if self.source_package else ""
-        return f"pkg:deb/debian/{name}@{version}{kind}"
+        return f"pkg:deb/debian/{name}{at}{kind}"
+
+
+def version_info(version):
+    return {"versionInfo": version} if version else {}
 
 
 PROGRAM = "bin/orvane-experimentalist.exe"
@@ -105,8 +113,8 @@ COMPONENTS = [
               debian_package="gcc-mingw-w64-x86-64-posix-runtime",
               comment="Under the GCC Runtime Library Exception, which asks for no source."),
     Component("mingw-w64", "MinGW-w64 runtime (winpthreads, start-up code)", "MIT AND ZPL-2.1",
-              ["bin/libwinpthread-1.dll", "bin/*.exe", "bin/*.dll", "bin/*/*.dll"],
-              {"debian-copyright": "doc:copyright"},
+              ["bin/libwinpthread-1.dll"], {"debian-copyright": "doc:copyright"},
+              also_in=["bin/*.exe", "bin/*.dll", "bin/*/*.dll"],
               debian_package="mingw-w64-x86-64-dev",
               comment="libwinpthread, and the start-up code that every Windows program and "
                       "library built with MinGW-w64 holds; its licences ask for no source."),
@@ -126,7 +134,9 @@ def components_of(path, in_debian_package):
     if path.startswith("licences/"):
         return [c for c in COMPONENTS if path.startswith(f"licences/{c.key}/")] or \
             ([COMPONENTS[0]] if path == "licences/README.txt" else [])
-    return [c for c in COMPONENTS if c.holds(path)]
+    named_by = [c for c in COMPONENTS if c.holds(path)]
+    return named_by and named_by + [c for c in COMPONENTS if c not in named_by and any(
+        fnmatch.fnmatchcase(path, pattern) for pattern in c.also_in)]
 
 
 def stage_licences(staged, sources):
@@ -151,6 +161,7 @@ def stage_licences(staged, sources):
 
 
 def unpack(artefact, into):
+    """The folder that stands for the installed folder, and every file below it."""
     name = artefact.name
     if name.endswith(".zip"):
         command = ["unzip", "-q", str(artefact), "-d", str(into)]
@@ -163,14 +174,12 @@ def unpack(artefact, into):
     else:
         raise SystemExit(f"{name}: not a kind of package this release makes")
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    files = sorted(p for p in into.rglob("*") if p.is_file() and p.name != "[NSIS].nsi")
-    roots = {p.relative_to(into).parts[0] for p in files}
-    # The zip and the .msi hold one folder, named for the release or the install folder.
-    if not name.endswith(".deb") and len(roots) == 1 and not (into / next(iter(roots))).is_file():
-        into = into / next(iter(roots))
-        if name.endswith(".msi"):
-            into = next(into.rglob("bin")).parent
-    return into, files
+    # The zip and the .msi hold one folder, named for the release or for the install folder.
+    top = list(into.iterdir())
+    if not name.endswith(".deb") and len(top) == 1 and top[0].is_dir():
+        into = top[0]
+    # 7-Zip writes out the installer's script as it reads it; the installer does not hold it.
+    return into, sorted(p for p in into.rglob("*") if p.is_file() and p.name != "[NSIS].nsi")
 
 
 def digest(path, algorithm):
@@ -188,7 +197,7 @@ def write_sbom(output, sources, commit, epoch, repository, artefacts):
     for component in COMPONENTS:
         packages.append({
             "SPDXID": f"SPDXRef-Package-{component.key}", "name": component.name,
-            "versionInfo": version if component is COMPONENTS[0] else component.version(sources),
+            **version_info(version if component is COMPONENTS[0] else component.version(sources)),
             "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
             "licenseConcluded": component.licence, "licenseDeclared": component.declared,
             "copyrightText": "NOASSERTION", "comment": component.comment,
@@ -210,8 +219,7 @@ def write_sbom(output, sources, commit, epoch, repository, artefacts):
         with tempfile.TemporaryDirectory() as folder:
             root, unpacked = unpack(artefact, pathlib.Path(folder))
             for path in unpacked:
-                name = path.relative_to(root).as_posix() if root in path.parents else \
-                    path.relative_to(folder).as_posix()
+                name = path.relative_to(root).as_posix()
                 held_by = components_of(name, in_debian_package)
                 if not held_by:
                     problems.append(f"{artefact.name}: {name} is named by no component")
@@ -219,7 +227,7 @@ def write_sbom(output, sources, commit, epoch, repository, artefacts):
                 for component in held_by:
                     if in_debian_package or not component.texts:
                         continue
-                    for text, _ in component.text_files(sources):
+                    for text in component.texts:
                         if not (root / "licences" / component.key / text).is_file():
                             problems.append(f"{artefact.name}: {name} is {component.name}, whose "
                                             f"licences/{component.key}/{text} it does not carry")
