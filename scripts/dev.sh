@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the project up on Debian 12 and then launches the program (run) or the test suite (test),
-# builds and checks the Debian package (package), or stops once everything is built (build).
+# builds and checks the Debian package (package), makes the whole release into release/ (release),
+# or stops once everything is built (build).
 set -euo pipefail
 
 mode=${1:-run}
@@ -70,8 +71,11 @@ test)
 package)
     bash "$root/scripts/debian_package.sh"
     ;;
+release)
+    bash "$root/scripts/release.sh"
+    ;;
 *)
-    echo "usage: $0 [run|test|build|package]" >&2
+    echo "usage: $0 [run|test|build|package|release]" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,8 @@
   third_party.py licences STAGED SOURCES
       copies each component's licence texts and notices into STAGED/licences/, with a README.txt
       that names each component, its version, its licence and the files that hold it
+  third_party.py sources
+      names the Debian source packages whose source a release must carry
   third_party.py sbom OUTPUT SOURCES COMMIT EPOCH REPOSITORY ARTEFACT...
       unpacks each artefact (.zip, .exe, .msi, .deb), names the component of every file in it and
       writes an SPDX 2.3 document; fails on a shipped file that no component names, or whose
@@ -282,6 +284,8 @@ def project_licence_text():
 def main(arguments):
     if arguments[:1] == ["licences"] and len(arguments) == 3:
         stage_licences(pathlib.Path(arguments[1]), pathlib.Path(arguments[2]))
+    elif arguments == ["sources"]:
+        print("\n".join(c.source_package for c in COMPONENTS if c.source_shipped))
     elif arguments[:1] == ["sbom"] and len(arguments) >= 7:
         output, sources, commit, epoch, repository = arguments[1:6]
         write_sbom(pathlib.Path(output), pathlib.Path(sources), commit, epoch, repository,

@@ -9,6 +9,8 @@
 #   windows.sh package   build, then the portable zip, the installer and the .msi, each checked
 #                        under Wine; signed where windows_sign.sh is given a certificate
 #   windows.sh screenshot   build and package, then retake the README's picture of the program
+#   windows.sh release FOLDER   package, then put the packages, their licence texts and the
+#                        sources those licences ask for into FOLDER (dev.sh release runs it)
 set -euo pipefail
 
 mode=${1:-build}
@@ -379,6 +381,13 @@ package)
     package_floor
     package_checks
     ;;
+release)
+    dependencies
+    build_program
+    package_program
+    package_checks
+    release_files "${2:?usage: $0 release FOLDER}"
+    ;;
 screenshot)
     dependencies
     build_program
@@ -386,7 +395,7 @@ screenshot)
     refresh_readme_picture
     ;;
 *)
-    echo "usage: $0 deps|build|test|package|screenshot" >&2
+    echo "usage: $0 deps|build|test|package|screenshot|release FOLDER" >&2
     exit 2
     ;;
 esac

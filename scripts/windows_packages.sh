@@ -117,3 +117,15 @@ package_floor() {
     say "installer $installer bytes, .msi $(stat -c %s "$(msi_package)") bytes, zip $zip bytes," \
         "floor $floor_size bytes; installer / floor = $(awk "BEGIN { printf \"%.3f\", $installer / $floor_size }")"
 }
+
+# release_files FOLDER: what a release carries of the Windows build: the three packages, the
+# licence texts they ship, and the Debian source packages that the licences ask to pass on.
+release_files() {
+    local into=$1 package
+    cp "$packages/$release_name".{zip,exe,msi} "$into/"
+    cp -r "$(staged_files)/licences" "$into/licences"
+    mkdir -p "$into/sources"
+    for package in $(python3 "$root/scripts/third_party.py" sources); do
+        cp "$cache/src/${package}_"* "$into/sources/"
+    done
+}

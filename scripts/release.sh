@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Makes the release of the commit that is checked out, into release/: the Debian package and the
+# Windows packages, each built and checked by its own script; the licence texts and the Debian
+# source packages of the third-party parts; an SPDX bill of materials; a BUILDINFO; SHA256SUMS.
+# A second run of the same commit, anywhere, gives the same bytes. dev.sh release runs it.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+release="$root/release"
+version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLists.txt")
+name="orvane-experimentalist-$version"
+
+source "$root/scripts/debian_packages.sh"
+
+say() { printf '== %s\n' "$*"; }
+
+# A release is made of a commit and nothing else, so that anyone can make it again.
+refuse_uncommitted_changes() {
+    local changes
+    changes=$(git -C "$root" status --porcelain)
+    if [[ -n $changes ]]; then
+        {
+            echo "The work tree has changes that are not committed; a release is made of a commit alone."
+            echo "Commit or remove these first:"
+            echo "$changes"
+        } >&2
+        exit 1
+    fi
+}
+
+debian_package() {
+    say "the Debian package"
+    bash "$root/scripts/dev.sh" package
+    cp "$root/build/packages/orvane-experimentalist_${version}"-*_amd64.deb "$release/"
+}
+
+windows_packages() {
+    say "the Windows packages"
+    bash "$root/scripts/windows.sh" release "$release"
+}
+
+bill_of_materials() {
+    local sbom="$release/$name.spdx.json" repository
+    repository=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$root/build/CMakeCache.txt")
+    say "the bill of materials, $(basename "$sbom")"
+    /usr/bin/python3 "$root/scripts/third_party.py" sbom "$sbom" "$release/sources" \
+        "$(git -C "$root" rev-parse HEAD)" "$(commit_time)" "$repository" \
+        "$release"/*.deb "$release"/*.exe "$release"/*.msi "$release"/*.zip
+    /usr/bin/python3 "$root/tests/sbom/check_sbom.py" "$sbom"
+}
+
+commit_time() { git -C "$root" log -1 --format=%ct; }
+
+installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+
+source_version() {
+    local dsc
+    dsc=$(basename "$(compgen -G "$release/sources/$1_*.dsc")" .dsc)
+    echo "${dsc#*_}"
+}
+
+build_information() {
+    say "BUILDINFO"
+    local epoch
+    epoch=$(commit_time)
+    cat >"$release/BUILDINFO" <<EOF
+Release: $name
+Commit: $(git -C "$root" rev-parse HEAD)
+SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')), the commit's time,
+  which the Windows packages carry; the Debian package takes its time from debian/changelog.
+Built on: $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture)
+Signed: $([[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] && echo "yes, the Windows program, installer, uninstaller and .msi" || echo no)
+
+The Debian package, with Debian's own libraries:
+  Qt (qtbase5-dev) $(installed_version qtbase5-dev)
+  libxml2 (libxml2-dev) $(installed_version libxml2-dev)
+  ICU (libicu-dev) $(installed_version libicu-dev)
+  g++ $(installed_version g++), CMake $(installed_version cmake), debhelper $(installed_version debhelper)
+
+The Windows packages, cross-built from Debian's source packages:
+  Qt (qtbase-opensource-src) $(source_version qtbase-opensource-src)
+  libxml2 $(source_version libxml2)
+  ICU (icu) $(source_version icu)
+  MinGW-w64: g++-mingw-w64-x86-64-posix $(installed_version g++-mingw-w64-x86-64-posix), binutils-mingw-w64-x86-64 $(installed_version binutils-mingw-w64-x86-64), mingw-w64-x86-64-dev $(installed_version mingw-w64-x86-64-dev)
+  NSIS (nsis) $(installed_version nsis)
+  msitools (wixl) $(installed_version wixl)
+  osslsigncode $(installed_version osslsigncode)
+EOF
+}
+
+checksums() {
+    say "SHA256SUMS"
+    (
+        cd "$release"
+        find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
+            xargs -d '\n' sha256sum >SHA256SUMS
+    )
+}
+
+refuse_uncommitted_changes
+# Unpacking each package for the bill of materials.
+ensure_packages p7zip-full msitools unzip python3-jsonschema node-spdx-license-ids \
+    node-spdx-exceptions
+rm -rf "$release"
+mkdir -p "$release"
+debian_package
+windows_packages
+bill_of_materials
+build_information
+checksums
+say "release/ holds $(find "$release" -type f | wc -l) files; SHA256SUMS:"
+grep -v -e ' licences/' -e ' sources/' "$release/SHA256SUMS"
