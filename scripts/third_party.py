@@ -13,6 +13,7 @@
 
 SOURCES is the folder of the Debian source packages the Windows dependencies were built from.
 """
+import dataclasses
 import datetime
 import fnmatch
 import hashlib
@@ -28,23 +29,26 @@ COMMON_LICENCES = pathlib.Path("/usr/share/common-licenses")
 DOCS = pathlib.Path("/usr/share/doc")
 
 
+@dataclasses.dataclass
 class Component:
-    """One part of what ships: where its version and licence texts come from, which files hold it."""
+    """One part of what ships: which files hold it, its licence, where its version and its licence
+    texts come from (its Debian source package, or the Debian package it was taken from)."""
 
-    def __init__(self, key, name, licence, files, texts, source_package=None, debian_package=None,
-                 declared=None, source_shipped=False, comment="", also_in=()):
-        self.key = key
-        # What a component is part of without naming the file itself: code built into it.
-        self.also_in = also_in
-        self.name = name
-        self.licence = licence
-        self.declared = declared or licence
-        self.files = files
-        self.texts = texts
-        self.source_package = source_package
-        self.debian_package = debian_package
-        self.source_shipped = source_shipped
-        self.comment = comment
+    key: str
+    name: str
+    licence: str
+    files: list
+    texts: dict
+    source_package: str = None
+    debian_package: str = None
+    declared: str = None
+    source_shipped: bool = False
+    comment: str = ""
+    # Files the part is built into without being named for it, as start-up code is.
+    also_in: list = ()
+
+    def __post_init__(self):
+        self.declared = self.declared or self.licence
 
     def source_folder(self, sources):
         folders = sorted(sources.glob(self.source_package + "-*/"))
@@ -121,7 +125,7 @@ COMPONENTS = [
               comment="libwinpthread, and the start-up code that every Windows program and "
                       "library built with MinGW-w64 holds; its licences ask for no source."),
     Component("nsis", "NSIS installer stub and plug-ins", "Zlib",
-              ["$PLUGINSDIR/*", "Uninstall.exe", "$INSTDIR/Uninstall.exe"],
+              ["$PLUGINSDIR/*", "Uninstall.exe"],
               {"debian-copyright": "doc:copyright"}, debian_package="nsis",
               comment="What runs of the installer and the uninstaller, and not the program."),
 ]
