@@ -593,4 +593,24 @@ check_signing() {
         ORVANE_SIGNING_PASSWORD=$(head -n 1 "$keys/password") sign "$keys/from-environment.exe" >/dev/null
         check_signature "$keys/from-environment.exe" "$keys/certificate.pem"
     )
+    check_signatures_reattached "$keys"
+}
+
+# A signed release is the unsigned one with the signatures added: built again with no certificate,
+# its kept signatures attached, it is the signed release byte for byte.
+check_signatures_reattached() {
+    local keys=$1 signed file
+    say "check: the signatures attached to a rebuild give the signed release"
+    (
+        signed="$keys/packages"
+        packages="$keys/reattached"
+        unset ORVANE_SIGNING_CERTIFICATE ORVANE_SIGNING_PASSWORD_FILE ORVANE_SIGNING_PASSWORD
+        export ORVANE_SIGNATURES="$signed/signatures"
+        package_program >"$keys/reattached.log"
+        for file in "$release_name".{zip,exe,msi}; do
+            cmp "$signed/$file" "$packages/$file" ||
+                fail "$file built again with the signatures attached is not the signed one"
+            echo "$file: the same bytes"
+        done
+    )
 }

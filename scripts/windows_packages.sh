@@ -51,8 +51,8 @@ nsis_removal_list() {
 make_installer() {
     local output=$1 staged=$2 release=$3 removal="${1%.exe}.removal.nsh" signing=()
     nsis_removal_list "$staged" >"$removal"
-    [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] &&
-        signing=(-DSIGN_UNINSTALLER="bash $root/scripts/windows_sign.sh")
+    [[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] &&
+        signing=(-DSIGN_UNINSTALLER="bash $root/scripts/windows_sign.sh --as Uninstall.exe")
     makensis -V2 -DRELEASE="$release" -DSTAGED="$staged" -DREMOVAL_LIST="$removal" \
         -DOUTPUT="$output" "${signing[@]}" "$root/packaging/windows/installer.nsi"
     sign "$output"
@@ -84,8 +84,13 @@ package_program() {
     export ORVANE_SIGNING_DESCRIPTION="ORVANE Experimentalist XML generator"
     ORVANE_SIGNING_URL=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
     export ORVANE_SIGNING_URL
+    rm -rf "$packages/signatures"
     if [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]]; then
-        say "signing with $(basename "$ORVANE_SIGNING_CERTIFICATE")"
+        say "signing with $(basename "$ORVANE_SIGNING_CERTIFICATE"), each signature kept in" \
+            "$packages/signatures"
+        export ORVANE_SIGNATURES_KEPT="$packages/signatures"
+    elif [[ -n ${ORVANE_SIGNATURES:-} ]]; then
+        say "attaching the signatures of $ORVANE_SIGNATURES"
     else
         say "no certificate given (ORVANE_SIGNING_CERTIFICATE): the program, the installer and" \
             "the .msi are built unsigned"
@@ -119,11 +124,15 @@ package_floor() {
 }
 
 # release_files FOLDER: what a release carries of the Windows build: the three packages, the
-# licence texts they ship, and the Debian source packages that the licences ask to pass on.
+# licence texts they ship, the Debian source packages that the licences ask to pass on, and the
+# signatures of a signed release, each on its own.
 release_files() {
     local into=$1 package
     cp "$packages/$release_name".{zip,exe,msi} "$into/"
     cp -r "$(staged_files)/licences" "$into/licences"
+    if [[ -d $packages/signatures ]]; then
+        cp -r "$packages/signatures" "$into/signatures"
+    fi
     mkdir -p "$into/sources"
     for package in $(python3 "$root/scripts/third_party.py" sources); do
         cp "$cache/src/${package}_"* "$into/sources/"
