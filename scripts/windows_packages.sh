@@ -15,13 +15,15 @@ msi_package() { echo "$packages/$release_name.msi"; }
 
 sign() { bash "$root/scripts/windows_sign.sh" "$@"; }
 
-# The files that ship, as cmake --install places them, the program stripped of its symbols, with
-# the licence texts of the third-party parts. Every package stores them with the time of the commit
-# and the same modes, whatever the clock and the umask of the build.
+# The files that ship, as cmake --install places them, the program stripped of its symbols and
+# signed where a certificate is given, with the licence texts of the third-party parts. Every
+# package stores them with the time of the commit and the same modes, whatever the clock and the
+# umask of the build.
 stage_files() {
     rm -rf "$packages/files"
     cmake --install "$build" --prefix "$(staged_files)" --strip >/dev/null
     python3 "$root/scripts/third_party.py" licences "$(staged_files)" "$cache/src"
+    sign "$(staged_files)/bin/orvane-experimentalist.exe"
     chmod -R u=rwX,go=rX "$packages/files"
     find "$packages/files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
@@ -96,7 +98,6 @@ package_program() {
             "the .msi are built unsigned"
     fi
     stage_files
-    sign "$(staged_files)/bin/orvane-experimentalist.exe"
     make_zip "$(staged_files)"
     make_installer "$(installer)" "$(staged_files)" "$build/packaging/release.nsh"
     make_msi "$(msi_package)" "$(staged_files)" "$build/packaging/release.wxi"
