@@ -69,7 +69,7 @@ Commit: $(git -C "$root" rev-parse HEAD)
 SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')), the commit's time,
   which the Windows packages carry; the Debian package takes its time from debian/changelog.
 Built on: $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture)
-Signed: $([[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] && echo "yes, the Windows program, installer, uninstaller and .msi" || echo no)
+Signed: $([[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] && echo "yes, the Windows program, uninstaller, installer and .msi (signatures/)" || echo no)
 
 The Debian package, with Debian's own libraries:
   Qt (qtbase5-dev) $(installed_version qtbase5-dev)
