@@ -249,9 +249,10 @@ TEST_P(SyncAnswer, SavesOrKeepsTheEarlierFileAndSaysWhy) {
         EXPECT_EQ(failure, std::nullopt);
         EXPECT_EQ(read_all(path), "new content");
     } else {
-        EXPECT_EQ(failure,
-                  QStringLiteral("The XML could not be saved to \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(path), FailingSync::reason(GetParam().error)));
+        const QString expected =
+            QStringLiteral("The XML could not be saved to \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(path), FailingSync::reason(GetParam().error));
+        EXPECT_EQ(failure, expected);
         EXPECT_EQ(read_all(path), "old content");
     }
     EXPECT_EQ(entries(folder.path()), QStringList{"EXPER_Ana_Smith.xml"});
