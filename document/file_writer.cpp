@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace {
@@ -24,18 +25,31 @@ QString reason_of(const QSaveFile& file) {
                           QDir::toNativeSeparators(file.fileName()));
 }
 
+// Some FUSE and virtual machines' shared folders, and virtual drives on Windows, have no sync
+// and say so; the bytes are then as safe as that file system makes them.
+bool is_without_sync(int error) {
+#ifdef Q_OS_WIN
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+#else
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+#endif
+}
+
 // Network shares, quotas and failing disks often report a lost write only here; commit() syncs
 // too but ignores the answer. Gives back the system's reason when the disk does not confirm.
 std::optional<QString> sync_to_disk(QSaveFile& file) {
 #ifdef Q_OS_WIN
-    const bool synced =
-        FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
-#else
-    const bool synced = fdatasync(file.handle()) == 0;
-#endif
-    if (synced)
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
         return std::nullopt;
-    return qt_error_string();
+    const int error = static_cast<int>(GetLastError());
+#else
+    if (fdatasync(file.handle()) == 0)
+        return std::nullopt;
+    const int error = errno;
+#endif
+    if (is_without_sync(error))
+        return std::nullopt;
+    return qt_error_string(error);
 }
 
 }  // namespace
@@ -44,7 +58,10 @@ std::optional<QString> write_file(const QString& path, const QByteArray& bytes) 
     QSaveFile file(path);
     // Writing in place would cut the earlier file to nothing before the new bytes are safe.
     file.setDirectWriteFallback(false);
-    const auto failure = [&](const QString& reason) {
+    const auto failure = [&](QString reason) {
+        // Windows' reasons are sentences with their own full stop.
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
         return QStringLiteral("The XML could not be saved to \"%1\": %2.")
             .arg(QDir::toNativeSeparators(path), reason);
     };

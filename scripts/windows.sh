@@ -272,7 +272,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fresh_wine_prefix() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     rm -rf "$WINEPREFIX"
-    # Wine makes the prefix, but not the folders above it.
+    # Wine makes the prefix's own folder, not the folders above it.
     mkdir -p "$(dirname "$WINEPREFIX")"
     wineboot --init >/dev/null 2>&1
     wineserver --wait

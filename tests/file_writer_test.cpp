@@ -11,6 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
 
 namespace {
 
@@ -186,23 +193,74 @@ INSTANTIATE_TEST_SUITE_P(
                     FullDiskCase{"last_buffered_bytes_do_not_fit", 13000, 12 * 1024}),
     [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
-// The disk takes every byte but does not confirm them, as a failing disk or a lost network share
-// may answer only when the file is synced.
-TEST(FileWriter, UnconfirmedSyncKeepsTheEarlierFileAndSaysWhy) {
+// The sync that confirms the bytes comes after the last of them has left the write buffer; for a
+// small file, all of them are still there until it is flushed.
+TEST(FileWriter, FileHoldsTheWholeDocumentWhenSynced) {
+    QTemporaryDir folder;
+    const QByteArray document("<?xml version=\"1.0\"?>\n<experimentalist/>\n");
+    const SyncWatch watch;
+    ASSERT_EQ(write_file(folder.filePath("EXPER_Ana_Smith.xml"), document), std::nullopt);
+    const std::vector<qint64> sizes = watch.sizes_at_sync();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes, std::vector<qint64>(sizes.size(), document.size()));
+}
+
+struct SyncCase {
+    const char* name;
+    int error;  // the system's answer to the sync
+    bool saved;
+};
+
+// A file system without a sync says so, and the save goes on; a disk that takes the bytes but
+// does not confirm them, as a failing disk, a full quota or a lost network share may answer only
+// when the file is synced, fails the save.
+const SyncCase sync_cases[] = {
+#ifdef Q_OS_WIN
+    {"invalid_function", ERROR_INVALID_FUNCTION, true},
+    {"not_supported", ERROR_NOT_SUPPORTED, true},
+    {"device_error", ERROR_IO_DEVICE, false},
+    {"disk_full", ERROR_DISK_FULL, false},
+    {"handle_disk_full", ERROR_HANDLE_DISK_FULL, false},
+    {"network_name_deleted", ERROR_NETNAME_DELETED, false},
+#else
+    {"invalid", EINVAL, true},
+    {"not_supported", ENOTSUP, true},
+#if EOPNOTSUPP != ENOTSUP
+    {"operation_not_supported", EOPNOTSUPP, true},
+#endif
+    {"input_output_error", EIO, false},
+    {"no_space", ENOSPC, false},
+    {"quota_exceeded", EDQUOT, false},
+#endif
+};
+
+class SyncAnswer : public testing::TestWithParam<SyncCase> {};
+
+TEST_P(SyncAnswer, SavesOrKeepsTheEarlierFileAndSaysWhy) {
     QTemporaryDir folder;
     const QString path = folder.filePath("EXPER_Ana_Smith.xml");
     write_plain(path, "old content");
+    std::optional<QString> failure;
     {
-        const FailingSync failing_sync;
-        EXPECT_EQ(write_file(path, "new content"),
-                  QStringLiteral("The XML could not be saved to \"%1\": %2.")
-                      .arg(QDir::toNativeSeparators(path), FailingSync::reason()));
+        const FailingSync failing_sync(GetParam().error);
+        failure = write_file(path, "new content");
     }
-    EXPECT_EQ(read_all(path), "old content");
+    if (GetParam().saved) {
+        EXPECT_EQ(failure, std::nullopt);
+        EXPECT_EQ(read_all(path), "new content");
+    } else {
+        const QString expected =
+            QStringLiteral("The XML could not be saved to \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(path), FailingSync::reason(GetParam().error));
+        EXPECT_EQ(failure, expected);
+        EXPECT_EQ(read_all(path), "old content");
+    }
     EXPECT_EQ(entries(folder.path()), QStringList{"EXPER_Ana_Smith.xml"});
-
-    EXPECT_EQ(write_file(path, "new content"), std::nullopt);
-    EXPECT_EQ(read_all(path), "new content");
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, SyncAnswer, testing::ValuesIn(sync_cases),
+                         [](const testing::TestParamInfo<SyncCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -55,9 +55,9 @@ const QStringList address_fields = {"email", "link_url_1", "link_url_2", "link_u
 // A Windows frame: the title bar above, thin borders round the rest.
 const QMargins windows_frame(8, 31, 8, 8);
 
-int layout_minimum_height() {
+QSize layout_minimum() {
     const XMLTemplateExperimentalist window;
-    return window.minimumSizeHint().height();
+    return window.minimumSizeHint();
 }
 
 QAction* about_action(const QMainWindow& window) {
@@ -407,16 +407,24 @@ void MainWindowTest::fits_into_small_screens_data() {
     add_row("shorter than the layout's minimum", QRect(0, 0, 960, 520), QSize(510, 481), true);
 
     // The band where the layout's minimum fits the area but not with the frame around it.
-    const int minimum = layout_minimum_height();
+    const QSize minimum = layout_minimum();
     const int frame = windows_frame.top() + windows_frame.bottom();
-    add_row("the minimum and the frame, exactly", QRect(0, 0, 1280, minimum + frame),
-            QSize(510, minimum), false);
-    add_row("a pixel short of the minimum and the frame", QRect(0, 0, 1280, minimum + frame - 1),
-            QSize(510, minimum - 1), true);
-    add_row("the minimum without the frame, exactly", QRect(0, 0, 1280, minimum),
-            QSize(510, minimum - frame), true);
-    add_row("a pixel short of the minimum", QRect(0, 0, 1280, minimum - 1),
-            QSize(510, minimum - frame - 1), true);
+    add_row("the minimum and the frame, exactly", QRect(0, 0, 1280, minimum.height() + frame),
+            QSize(510, minimum.height()), false);
+    add_row("a pixel short of the minimum and the frame",
+            QRect(0, 0, 1280, minimum.height() + frame - 1), QSize(510, minimum.height() - 1),
+            true);
+    add_row("the minimum without the frame, exactly", QRect(0, 0, 1280, minimum.height()),
+            QSize(510, minimum.height() - frame), true);
+    add_row("a pixel short of the minimum", QRect(0, 0, 1280, minimum.height() - 1),
+            QSize(510, minimum.height() - frame - 1), true);
+
+    // The same band across, on a screen tall enough for the whole window.
+    const int sides = windows_frame.left() + windows_frame.right();
+    add_row("the minimum width and the side borders, exactly",
+            QRect(0, 0, minimum.width() + sides, 1080), QSize(minimum.width(), 709), false);
+    add_row("a pixel narrower than the minimum width and the side borders",
+            QRect(0, 0, minimum.width() + sides - 1, 1080), QSize(minimum.width() - 1, 709), true);
 }
 
 // On a screen too small for it, the window is fitted with everything still in it: the Generate
