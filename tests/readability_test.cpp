@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "pixel_contrast.h"
 #include "window_parts/drawing_aids/contrast.h"
 #include "window_test_support.h"
 
@@ -7,10 +8,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -32,32 +31,6 @@ void on_window(XMLTemplateExperimentalist& main, const QString& editor_button,
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         work(editor);
     }));
-}
-
-QRgb most_frequent(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    QRgb frequent = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > counts.value(frequent))
-            frequent = it.key();
-    }
-    return frequent;
-}
-
-// The ratio between a picture's background and the pixel of it that stands out most.
-double strongest_contrast(const QImage& image) {
-    const QColor background = QColor::fromRgb(most_frequent(image));
-    double strongest = 1.0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            strongest =
-                qMax(strongest, contrast_ratio(QColor::fromRgb(image.pixel(x, y)), background));
-    }
-    return strongest;
 }
 
 // The window's pixels in a band of four pixels around the widget, with the widget itself blanked
@@ -88,16 +61,6 @@ QStringList differing_sides(const QImage& first, const QImage& second) {
             differing << name;
     }
     return differing;
-}
-
-QStyleOptionSpinBox step_buttons_option(const QAbstractSpinBox& field) {
-    QStyleOptionSpinBox option;
-    option.initFrom(&field);
-    option.subControls = QStyle::SC_All;
-    option.frame = field.hasFrame();
-    option.buttonSymbols = field.buttonSymbols();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return option;
 }
 
 int pixels_near(const QImage& image, const QRect& area, const QColor& colour) {
@@ -327,14 +290,12 @@ void ReadabilityTest::step_buttons_show_arrows() {
 
     on_window(*session_.window, editor_button, [&](QWidget& editor) {
         auto* date = child<QDateEdit>(editor, field);
-        const QStyleOptionSpinBox option = step_buttons_option(*date);
         const QImage image = date->grab().toImage();
         const QColor arrow = date->palette().color(QPalette::ButtonText);
         const std::pair<QStyle::SubControl, int> buttons[] = {{QStyle::SC_SpinBoxUp, 1},
                                                               {QStyle::SC_SpinBoxDown, -1}};
         for (const auto& [button, step] : buttons) {
-            const QRect area =
-                date->style()->subControlRect(QStyle::CC_SpinBox, &option, button, date);
+            const QRect area = step_button_area(*date, button);
             QVERIFY2(pixels_near(image, area.adjusted(2, 2, -2, -2), arrow) > 0,
                      button == QStyle::SC_SpinBoxUp ? "no up arrow" : "no down arrow");
             // Each arrow points the way its button steps.

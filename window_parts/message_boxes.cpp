@@ -1,5 +1,7 @@
 #include "window_parts/message_boxes.h"
 
+#include "window_parts/drawing_aids/readable_text.h"
+
 void show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                       const QString& text, Qt::TextFormat format) {
     auto* box = new QMessageBox(parent);
@@ -8,6 +10,7 @@ void show_message_box(QWidget* parent, QMessageBox::Icon icon, const QString& ti
     box->setIcon(icon);
     box->setTextFormat(format);
     box->setText(text);
+    keep_links_readable(*box);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
 }

@@ -35,3 +35,11 @@ QColor contrasting(const QColor& colour, const QColor& against, double ratio) {
     }
     return moved.toRgb();
 }
+
+QColor readable_on(const QColor& background, const QColor& preferred, double ratio) {
+    if (contrast_ratio(preferred, background) >= ratio)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast_ratio(black, background) >= contrast_ratio(white, background) ? black : white;
+}

@@ -74,7 +74,10 @@ bool FocusMark::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusMark::paintEvent(QPaintEvent*) {
-    // The colour of the open lists' highlight, unless a dark window needs a lighter one.
-    QPainter(this).fillRect(rect(), contrasting(readable_highlight(palette()),
-                                                palette().color(QPalette::Window), ring_contrast));
+    // The colour of the open lists' highlight, unless a dark window needs a lighter one. The ring
+    // lies on the window or on a tab page, which styles draw in a shade of the button colour.
+    QColor ring = readable_highlight(palette());
+    for (const QPalette::ColorRole beneath : {QPalette::Window, QPalette::Button})
+        ring = contrasting(ring, palette().color(beneath), ring_contrast);
+    QPainter(this).fillRect(rect(), ring);
 }

@@ -1,8 +1,10 @@
 #include "window_parts/drawing_aids/readable_highlight.h"
 
 #include "window_parts/drawing_aids/contrast.h"
+#include "window_parts/drawing_aids/palette_follower.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPalette>
 #include <QStyledItemDelegate>
@@ -25,7 +27,11 @@ void use_readable_highlight(QComboBox& combo) {
     // the palette of the list.
     combo.setItemDelegate(new QStyledItemDelegate(&combo));
     QAbstractItemView* list = combo.view();
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Highlight, readable_highlight(palette));
-    list->setPalette(palette);
+    follow_palette(*list, [list] {
+        const QPalette system = QApplication::palette(list);
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Highlight, readable_highlight(system));
+        palette.setColor(QPalette::HighlightedText, system.color(QPalette::HighlightedText));
+        list->setPalette(palette);
+    });
 }
