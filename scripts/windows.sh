@@ -8,7 +8,8 @@
 #   windows.sh test      build, then the whole test suite under Wine
 #   windows.sh package   build, then the portable zip, the installer and the .msi, each checked
 #                        under Wine; signed where windows_sign.sh is given a certificate
-#   windows.sh screenshot   build and package, then retake the README's picture of the program
+#   windows.sh screenshot   build and package, then retake the README's pictures of the program,
+#                        installed, and in the High Contrast Black colours
 #   windows.sh release FOLDER   package, then put the packages, their licence texts and the
 #                        sources those licences ask for into FOLDER (dev.sh release runs it)
 set -euo pipefail
@@ -356,12 +357,51 @@ package_checks() {
 
 # The README's picture of the installed program, taken again only when asked for.
 refresh_readme_picture() {
-    start_private_display 1920x1080
-    trap stop_private_display EXIT
     fresh_wine_prefix "$wine_prefixes/all-users"
     install_silently "$(installer)" /S /AllUsers
     check_main_window "$root/docs/screenshots/windows-installed.png" \
         "$(installed_folder all-users)/bin/orvane-experimentalist.exe"
+}
+
+# Windows' High Contrast Black system colours. Windows turns visual styles off in high contrast.
+high_contrast_black=(
+    Background "0 0 0" Window "0 0 0" WindowText "255 255 255" WindowFrame "255 255 255"
+    ButtonFace "0 0 0" ButtonText "255 255 255" ButtonHilight "255 255 255"
+    ButtonLight "255 255 255" ButtonShadow "128 128 128" ButtonDkShadow "255 255 255"
+    Hilight "26 235 255" HilightText "0 0 0" GrayText "63 242 63" HotTrackingColor "255 255 0"
+    Menu "0 0 0" MenuText "255 255 255" InfoWindow "0 0 0" InfoText "255 255 255"
+    ActiveTitle "0 0 0" TitleText "255 255 255" Scrollbar "0 0 0"
+)
+
+use_high_contrast_black() {
+    local i
+    for ((i = 0; i < ${#high_contrast_black[@]}; i += 2)); do
+        wine reg add 'HKCU\Control Panel\Colors' /v "${high_contrast_black[i]}" /t REG_SZ \
+            /d "${high_contrast_black[i + 1]}" /f >/dev/null 2>&1
+    done
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive \
+        /t REG_SZ /d 0 /f >/dev/null 2>&1
+    wineserver --wait
+    wine reg query 'HKCU\Control Panel\Colors' /v Window 2>/dev/null | tr -d '\r' | grep Window
+}
+
+# The main window and a laboratory editor, filled in, as the windows platform draws them in the
+# High Contrast Black system colours: the README's pictures beside the light ones.
+high_contrast_pictures() {
+    fresh_wine_prefix "$wine_prefixes/high-contrast"
+    use_built_libraries
+    say "High Contrast Black system colours, visual styles off"
+    use_high_contrast_black
+    local taken="$build/pictures/high-contrast"
+    rm -rf "$taken"
+    mkdir -p "$taken"
+    wine "$build/tests/take_screenshots.exe" "$(windows_path "$taken")" 2>/dev/null | tr -d '\r'
+    wineserver --wait
+    cp "$taken/main-window.png" "$root/docs/screenshots/windows-high-contrast-main-window.png"
+    cp "$taken/laboratory-editor.png" \
+        "$root/docs/screenshots/windows-high-contrast-laboratory-editor.png"
+    echo "docs/screenshots/windows-high-contrast-main-window.png"
+    echo "docs/screenshots/windows-high-contrast-laboratory-editor.png"
 }
 
 case "$mode" in
@@ -394,7 +434,10 @@ screenshot)
     dependencies
     build_program
     package_program
+    start_private_display 1920x1080
+    trap stop_private_display EXIT
     refresh_readme_picture
+    high_contrast_pictures
     ;;
 *)
     echo "usage: $0 deps|build|test|package|screenshot|release FOLDER" >&2
