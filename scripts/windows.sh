@@ -425,6 +425,9 @@ package)
     ;;
 release)
     dependencies
+    # The linker stamps a program with the time of the commit it was linked at; a build folder
+    # that linked it at an earlier commit would keep that time.
+    rm -rf "$build"
     build_program
     package_program
     package_checks
