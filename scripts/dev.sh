@@ -9,6 +9,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# A release refuses a changed work tree before anything is built; it builds through package.
+[[ $mode == release ]] && exec bash "$root/scripts/release.sh"
+
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev \
     libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils ninja-build xvfb python3 \
@@ -70,9 +73,6 @@ test)
     ;;
 package)
     bash "$root/scripts/debian_package.sh"
-    ;;
-release)
-    bash "$root/scripts/release.sh"
     ;;
 *)
     echo "usage: $0 [run|test|build|package|release]" >&2
