@@ -2,7 +2,7 @@
 # own (Xvfb) with a screen of the given size at 96 dpi, Windows' 100 % (Xvfb's own default, 100 dpi,
 # would scale the windows by 1.04), on a free display, and points DISPLAY at it; if Xvfb exits
 # instead, or gives no display within 20 seconds, it fails with Xvfb's own words.
-# stop_private_display ends it. -noreset keeps the resources that xrdb stores once it has gone.
+# stop_private_display ends it, and may be called again, or before any start. -noreset keeps the resources that xrdb stores once it has gone.
 # The programs shown there get a runtime folder of their own, as a desktop session gives them.
 start_private_display() {
     private_runtime=$(mktemp -d)
@@ -24,16 +24,25 @@ start_private_display() {
             echo "Xvfb did not start:" >&2
         fi
         wait "$display_server" || true
+        display_server=
         cat "$messages" >&2
         rm -rf "$private_runtime"
+        private_runtime=
         return 1
     fi
     rm "$pipe"
     export DISPLAY=":$display"
 }
 
+# A server once waited for is forgotten: its PID may belong to another process by then.
 stop_private_display() {
-    kill "${display_server:-}" 2>/dev/null || true
-    wait "${display_server:-}" 2>/dev/null || true
-    rm -rf "${private_runtime:-}"
+    if [[ -n ${display_server:-} ]]; then
+        kill "$display_server" 2>/dev/null || true
+        wait "$display_server" 2>/dev/null || true
+        display_server=
+    fi
+    if [[ -n ${private_runtime:-} ]]; then
+        rm -rf "$private_runtime"
+        private_runtime=
+    fi
 }
