@@ -2,7 +2,10 @@
 # Builds the Debian package from debian/ into build/packages/ and checks it, one step a function:
 # lintian, the metainfo, the desktop entry and the manual page as packaged, then, in a throwaway
 # Debian root made from the machine's own apt sources, installing it with its dependencies,
-# starting the program until its window shows, and purging it without a file left behind.
+# starting the program until its window shows, and purging it without a file left behind; last,
+# two more builds under other paths and reprotest's variations, which must give the same bytes.
+# Where no such root can be made it stops, unless ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1 allows
+# the install, the start and the purge on this machine itself.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,7 +13,7 @@ packages="$root/build/packages"
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/private_display.sh"
 ensure_packages debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db \
-    mmdebstrap xvfb xdotool x11-utils
+    mmdebstrap xvfb xdotool x11-utils reprotest diffoscope-minimal faketime disorderfs locales
 
 name=$(cd "$root" && dpkg-parsechangelog -S Source)
 version=$(cd "$root" && dpkg-parsechangelog -S Version)
@@ -18,7 +21,7 @@ arch=$(dpkg --print-architecture)
 deb="$packages/${name}_${version}_$arch.deb"
 changes="$packages/${name}_${version}_$arch.changes"
 work=$(mktemp -d)
-trap 'stop_private_display; rm -rf "$work"' EXIT
+trap 'end_program || true; stop_private_display; rm -rf "$work"' EXIT
 
 step() { printf '\n== %s\n' "$*"; }
 fail() {
@@ -34,14 +37,18 @@ project_files() {
     done
 }
 
+copy_project_files() {
+    mkdir -p "$1"
+    (cd "$root" && project_files | tar --null -T - -cf -) | tar -xf - -C "$1"
+}
+
 # dpkg-buildpackage writes beside the tree it builds, so it builds a copy of the project's files
 # inside build/packages/ and leaves the work tree as it was.
 build_package() {
     step "building $(basename "$deb") from debian/ (version $version from debian/changelog)"
     local tree="$packages/$name-${version%-*}"
     rm -rf "$packages"
-    mkdir -p "$tree"
-    (cd "$root" && project_files | tar --null -T - -cf -) | tar -xf - -C "$tree"
+    copy_project_files "$tree"
     (cd "$tree" && dpkg-buildpackage -b -us -uc >"$packages/build.log" 2>&1) || {
         tail -n 40 "$packages/build.log"
         fail "dpkg-buildpackage, whose log is build/packages/build.log"
@@ -98,35 +105,45 @@ machine_debian_sources() {
              END { for (i = 1; i <= n; i++) print "deb " order[i] parts[order[i]] }'
 }
 
-# Prints where the package is to be tried: a fresh Debian root, or / when none can be made.
+# Sets target to where the package is tried, a fresh Debian root, and in_root to the command that
+# runs what follows it there: with /proc and /dev mounted in a namespace of its own, so that the
+# mounts end with the command, and --kill-child ends the command when unshare is ended.
 make_clean_root() {
     local codename sources
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    step "a throwaway Debian ${codename:-release} root, from the machine's apt sources" >&2
-    sources=$(machine_debian_sources | awk -v suite="$codename" '$3 ~ ("^" suite "(-|$)")')
-    if [[ -n $codename && -n $sources ]] &&
-        mmdebstrap --variant=apt --quiet "$codename" "$work/root" - <<<"$sources" >&2; then
-        echo "made with mmdebstrap from these entries of the machine's apt configuration:" >&2
-        echo "$sources" | sed 's/^/  /' >&2
-        echo "$work/root"
+    step "a throwaway Debian ${codename:-release} root, from the machine's apt sources"
+    if ! sources=$(machine_debian_sources | awk -v suite="$codename" '$3 ~ ("^" suite "(-|$)")'); then
+        no_clean_root "apt could not list this machine's sources"
+    elif [[ -z $codename || -z $sources ]]; then
+        no_clean_root "this machine's apt configuration has no Debian ${codename:-release} source"
+    elif ! mmdebstrap --variant=apt --quiet "$codename" "$work/root" - <<<"$sources"; then
+        no_clean_root "mmdebstrap could not make it"
     else
-        echo "NO CLEAN ROOT: no Debian ${codename:-release} source is configured or mmdebstrap" \
-            "failed; the package is tried on this machine itself" >&2
-        echo /
+        echo "made with mmdebstrap from these entries of the machine's apt configuration:"
+        echo "$sources" | sed 's/^/  /'
+        target=$work/root
+        in_root=(unshare --mount --fork --kill-child sh -c 'mount -t proc proc "$0/proc" &&
+            mount --rbind /dev "$0/dev" && exec chroot "$0" "$@"' "$target")
+        "${in_root[@]}" apt-get update -qq || no_clean_root "apt-get update failed in it"
     fi
 }
 
-# Runs a command in the root under test, with /proc and /dev mounted in a namespace of its own,
-# so that the mounts end with the command.
-in_root() {
-    local target=$1
-    shift
-    if [[ $target == / ]]; then
-        "$@"
-    else
-        unshare --mount --fork sh -c 'mount -t proc proc "$0/proc" && mount --rbind /dev "$0/dev" &&
-            exec chroot "$0" "$@"' "$target" "$@"
+# Without a clean root the package is installed nowhere, unless the user allows this machine.
+no_clean_root() {
+    [[ ${ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE:-} == 1 ]] ||
+        fail "no clean Debian root for the package: $1. The package is built and checked," \
+            "but installed nowhere: nothing on this machine was changed. To install, start and" \
+            "purge it on this machine itself instead, run again with" \
+            "ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1; its dependencies then stay installed."
+    if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed'; then
+        fail "no clean Debian root for the package: $1; and this machine's own $name would be" \
+            "purged by the check: remove it first to check the package here"
     fi
+    echo "NO CLEAN ROOT: $1; as ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1 allows, the package is" \
+        "installed, started and purged on this machine itself"
+    target=/
+    in_root=()
+    apt-get update -qq
 }
 
 described() { if [[ $1 == / ]]; then echo "this machine"; else echo "the clean root"; fi; }
@@ -134,49 +151,112 @@ described() { if [[ $1 == / ]]; then echo "this machine"; else echo "the clean r
 listed_files() { dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }'; }
 
 install_in_root() {
-    local target=$1
+    local package=$deb
     step "apt-get install ./$(basename "$deb") in $(described "$target")"
-    cp "$deb" "$target/tmp/"
-    in_root "$target" apt-get update -qq
-    in_root "$target" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-        --no-install-recommends "/tmp/$(basename "$deb")" >"$work/install.log" 2>&1 || {
+    if [[ $target != / ]]; then
+        cp "$deb" "$target/tmp/"
+        package="/tmp/$(basename "$deb")"
+    fi
+    "${in_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends "$package" >"$work/install.log" 2>&1 || {
         tail -n 30 "$work/install.log"
         fail "apt-get install"
     }
     grep -E 'newly installed' "$work/install.log"
     echo "installed:" \
-        "$(in_root "$target" dpkg-query -W -f='${Package} ${Version} ${Status}' "$name")"
+        "$("${in_root[@]}" dpkg-query -W -f='${Package} ${Version} ${Status}' "$name")"
 }
 
-# The program runs in the root and shows its window on an X server of this machine's: the
-# server's abstract socket is reached from any root.
+# The program runs in the root in a session of its own, whose id is its PID, so that ending the
+# session ends whatever it started; it shows its window on an X server of this machine's, whose
+# abstract socket is reached from any root.
+start_program() {
+    setsid "${in_root[@]}" env -i DISPLAY="$DISPLAY" HOME=/root XDG_RUNTIME_DIR=/tmp "$@" \
+        >"$work/program.log" 2>&1 &
+    session=$!
+}
+
+# Sets window to the program's first visible window, or window_failure to why there is none.
+await_window() {
+    local seconds=$1
+    local deadline=$((SECONDS + seconds))
+    window=
+    while ((SECONDS < deadline)); do
+        window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -n 1) || true
+        [[ -z $window ]] || return 0
+        if ! kill -0 "$session" 2>/dev/null; then
+            window_failure="$name ended before a window of it showed"
+            return 1
+        fi
+        sleep 0.5
+    done
+    window_failure="no window of $name showed within $seconds seconds"
+    return 1
+}
+
+# The processes of the program's session, and in the clean root any process whose root it is.
+program_leftovers() {
+    local proc
+    {
+        ps -o pid=,args= -s "$session" || true
+        if [[ $target != / ]]; then
+            for proc in /proc/[0-9]*; do
+                if [[ $(readlink "$proc/root" 2>/dev/null) == "$target" ]]; then
+                    echo "${proc#/proc/} $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)"
+                fi
+            done
+        fi
+    } | sort -u
+}
+
+# Ends the program's session, forcibly when it has not ended within 5 seconds, and fails with the
+# processes that are left even then.
+end_program() {
+    [[ -n ${session:-} ]] || return 0
+    local tries left
+    kill -TERM -- "-$session" 2>/dev/null || true
+    for ((tries = 0; tries < 50; tries++)); do
+        left=$(program_leftovers)
+        [[ -n $left ]] || break
+        sleep 0.1
+    done
+    if [[ -n $left ]]; then
+        kill -KILL -- "-$session" 2>/dev/null || true
+        sleep 1
+        left=$(program_leftovers)
+    fi
+    wait "$session" 2>/dev/null || true
+    session=
+    [[ -z $left ]] || {
+        echo "left running after $name was closed:" >&2
+        echo "$left" >&2
+        return 1
+    }
+}
+
 start_in_root() {
-    local target=$1 program window
     step "starting /usr/bin/$name in $(described "$target"), under Xvfb"
     start_private_display 1920x1080
-    in_root "$target" env -i DISPLAY="$DISPLAY" HOME=/root XDG_RUNTIME_DIR=/tmp \
-        "/usr/bin/$name" >"$work/program.log" 2>&1 &
-    program=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --class "$name" | head -n 1) || true
-    if [[ -z $window ]]; then
+    start_program "/usr/bin/$name"
+    await_window 30 || {
         cat "$work/program.log"
-        fail "no window of $name showed within 30 seconds"
-    fi
+        fail "$window_failure"
+    }
     echo "window $window \"$(xdotool getwindowname "$window")\"," \
         "$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 }
                                            /Map State:/ { s = $3 } END { print w "x" h ", " s }')"
     sleep 3
-    kill -0 "$program" 2>/dev/null || fail "$name ended by itself: $(cat "$work/program.log")"
+    kill -0 "$session" 2>/dev/null || fail "$name ended by itself: $(cat "$work/program.log")"
     echo "still running 3 seconds later; closed"
-    kill "$program"
-    wait "$program" 2>/dev/null || true
+    end_program || fail "$name did not end with its session"
     stop_private_display
+    echo "none of its session's processes is left$([[ $target == / ]] || echo ", none in the root")"
 }
 
 purge_from_root() {
-    local target=$1 left
+    local left
     step "apt-get purge $name in $(described "$target"), then every file of the package looked for"
-    in_root "$target" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "$name" \
+    "${in_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "$name" \
         >"$work/purge.log" 2>&1 || {
         cat "$work/purge.log"
         fail "apt-get purge"
@@ -189,13 +269,57 @@ purge_from_root() {
     echo "none of the package's $(listed_files | wc -l) files is left"
 }
 
+# Two more builds of the same files, each under a path of its own, compared by reprotest with
+# diffoscope: the second with every variation reprotest brings but user_group, which needs a
+# second account and sudo set up on this machine. Its Estonian locale is compiled into the work
+# folder, so that the locale variation takes effect without adding locales to the machine. Half
+# the processors build the first, more the second. The .deb in build/packages/ must be the same
+# bytes as theirs.
+check_reproducible() {
+    local source="$work/source" results="$work/reprotest" locales="$work/locales" status=0
+    step "reprotest: two more builds under other paths and reprotest's variations, compared"
+    copy_project_files "$source"
+    mkdir -p "$locales"
+    localedef -i et_EE -f UTF-8 "$locales/et_EE.UTF-8"
+    LOCPATH=$locales TMPDIR=$work reprotest --verbosity 1 --vary=-user_group \
+        --min-cpus=$((($(nproc) + 1) / 2)) --store-dir "$results" --source-root "$source" \
+        'dpkg-buildpackage -b -us -uc' '../*.deb' >"$packages/reprotest.log" 2>&1 || status=$?
+    grep -E '^INFO:reprotest(.build)?:(build "|[A-Z_]+ variation)' "$packages/reprotest.log" |
+        sed 's/^INFO:reprotest[.a-z]*:/  /'
+    case $status in
+    0) ;;
+    1)
+        cp "$results/experiment-1.diffoscope.out" "$packages/diffoscope.txt"
+        cat "$packages/diffoscope.txt"
+        fail "the two builds differ; diffoscope's report is build/packages/diffoscope.txt"
+        ;;
+    *)
+        tail -n 40 "$packages/reprotest.log"
+        fail "reprotest could not build, exit code $status; its log is build/packages/reprotest.log"
+        ;;
+    esac
+    echo "the same bytes both times:"
+    sed 's/^/  /' "$results/SHA256SUMS"
+    compare_with_rebuild "$deb" "$results/control/$(basename "$deb")"
+    echo "and $(basename "$deb") in build/packages/ is the same bytes as theirs"
+}
+
+compare_with_rebuild() {
+    cmp -s "$1" "$2" && return 0
+    diffoscope "$1" "$2" >"$packages/diffoscope.txt" || true
+    cat "$packages/diffoscope.txt"
+    fail "build/packages/$(basename "$1") differs from its rebuild; diffoscope's report is" \
+        "build/packages/diffoscope.txt"
+}
+
 build_package
 lint_package
 check_metainfo
 check_desktop_entry
 check_manual_page
-target=$(make_clean_root)
-install_in_root "$target"
-start_in_root "$target"
-purge_from_root "$target"
+make_clean_root
+install_in_root
+start_in_root
+purge_from_root
+check_reproducible
 step "every check passed: ${deb#"$root/"}"
