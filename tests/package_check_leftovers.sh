@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Run by hand, as root: runs the Debian package check (scripts/debian_package.sh) as it is, and
+# made to fail three ways by stand-ins put first on its PATH: mmdebstrap failing, the program
+# ending at once (the X server stand-in names a display that no server serves), and a program that
+# never shows a window and outlives the display's end (chroot runs two sleeps in the root in place
+# of the program). Each run must end as its row says. Afterwards dpkg -l must be as before, and no process of the run's may
+# be left: none with the run's marker in its environment, none whose root or working folder is
+# in the run's temporary folder; nor any mount there.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+stand_in() {
+    local folder=$1 command=$2
+    case $command in
+    mmdebstrap) printf '#!/bin/sh\necho "mmdebstrap stand-in: fails" >&2\nexit 1\n' ;;
+    Xvfb) printf '#!/bin/sh\necho 987 >&3\nexec 3>&-\nexec sleep 600\n' ;;
+    chroot)
+        printf '#!/bin/sh\ncase "$*" in *" /usr/bin/orvane-experimentalist")\n'
+        printf '    exec /usr/sbin/chroot "$1" sh -c "sleep 600 & exec sleep 600" ;;\nesac\n'
+        printf 'exec /usr/sbin/chroot "$@"\n'
+        ;;
+    esac >"$folder/$command"
+    chmod +x "$folder/$command"
+}
+
+leftovers() {
+    local marker=$1 temporary=$2 proc
+    for proc in /proc/[0-9]*; do
+        if grep -qxz "ORVANE_CHECK_RUN=$marker" "$proc/environ" 2>/dev/null ||
+            [[ $(readlink "$proc/root" 2>/dev/null) == "$temporary"* ||
+                $(readlink "$proc/cwd" 2>/dev/null) == "$temporary"* ]]; then
+            echo "  ${proc#/proc/} $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)"
+        fi
+    done
+    grep -F " $temporary" /proc/self/mountinfo | sed 's/^/  mount: /' || true
+}
+
+run_case() {
+    local case=$1 command=$2 expected_status=$3 expected_line=$4
+    local folder="$scratch/$case" status=0 left failed=0
+    mkdir -p "$folder/bin" "$folder/tmp"
+    [[ $command == none ]] || stand_in "$folder/bin" "$command"
+    echo "== $case: stand-in $command; expecting exit code $expected_status and \"$expected_line\""
+    dpkg -l >"$folder/dpkg-before"
+    env ORVANE_CHECK_RUN="$case-$$" TMPDIR="$folder/tmp" PATH="$folder/bin:$PATH" \
+        bash "$root/scripts/debian_package.sh" >"$folder/log" 2>&1 || status=$?
+    dpkg -l >"$folder/dpkg-after"
+    sleep 2
+    if ((status != expected_status)) || ! grep -qF "$expected_line" "$folder/log"; then
+        tail -n 30 "$folder/log"
+        echo "FAILED: exit code $status" >&2
+        failed=1
+    else
+        grep -F "$expected_line" "$folder/log" | sed 's/^/  /'
+    fi
+    if ! diff "$folder/dpkg-before" "$folder/dpkg-after"; then
+        echo "FAILED: dpkg -l changed (another apt run at the same time shows here too)" >&2
+        failed=1
+    fi
+    left=$(leftovers "$case-$$" "$folder/tmp")
+    if [[ -n $left ]]; then
+        echo "FAILED: left behind:" >&2
+        echo "$left" >&2
+        failed=1
+    fi
+    ((failed == 0)) && echo "  dpkg -l as before; no process of the run's left"
+    return "$failed"
+}
+
+failed=0
+while IFS='|' read -r case command status line; do
+    run_case "$case" "$command" "$status" "$line" || failed=1
+done <<'EOF'
+passes|none|0|every check passed
+no-clean-root|mmdebstrap|1|no clean Debian root for the package: mmdebstrap could not make it
+program-ends-at-once|Xvfb|1|orvane-experimentalist ended before a window of it showed
+never-a-window|chroot|1|no window of orvane-experimentalist showed within 30 seconds
+EOF
+exit "$failed"
