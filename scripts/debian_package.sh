@@ -136,8 +136,8 @@ no_clean_root() {
             "purge it on this machine itself instead, run again with" \
             "ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1; its dependencies then stay installed."
     if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed'; then
-        fail "no clean Debian root for the package: $1; and this machine's own $name would be" \
-            "purged by the check: remove it first to check the package here"
+        fail "no clean Debian root for the package: $1; and the check would purge this" \
+            "machine's own $name: remove it first to check the package here"
     fi
     echo "NO CLEAN ROOT: $1; as ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1 allows, the package is" \
         "installed, started and purged on this machine itself"
@@ -146,13 +146,13 @@ no_clean_root() {
     apt-get update -qq
 }
 
-described() { if [[ $1 == / ]]; then echo "this machine"; else echo "the clean root"; fi; }
+described() { if [[ $target == / ]]; then echo "on this machine"; else echo "in the clean root"; fi; }
 
 listed_files() { dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }'; }
 
 install_in_root() {
     local package=$deb
-    step "apt-get install ./$(basename "$deb") in $(described "$target")"
+    step "apt-get install ./$(basename "$deb") $(described)"
     if [[ $target != / ]]; then
         cp "$deb" "$target/tmp/"
         package="/tmp/$(basename "$deb")"
@@ -235,7 +235,7 @@ end_program() {
 }
 
 start_in_root() {
-    step "starting /usr/bin/$name in $(described "$target"), under Xvfb"
+    step "starting /usr/bin/$name $(described), under Xvfb"
     start_private_display 1920x1080
     start_program "/usr/bin/$name"
     await_window 30 || {
@@ -255,7 +255,7 @@ start_in_root() {
 
 purge_from_root() {
     local left
-    step "apt-get purge $name in $(described "$target"), then every file of the package looked for"
+    step "apt-get purge $name $(described), then every file of the package looked for"
     "${in_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "$name" \
         >"$work/purge.log" 2>&1 || {
         cat "$work/purge.log"

@@ -3,7 +3,9 @@
 # made to fail three ways by stand-ins put first on its PATH: mmdebstrap failing, the program
 # ending at once (the X server stand-in names a display that no server serves), and a program that
 # never shows a window and outlives the display's end (chroot runs two sleeps in the root in place
-# of the program). Each run must end as its row says. Afterwards dpkg -l must be as before, and no process of the run's may
+# of the program). With ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1 and no clean root, it must refuse
+# when the package is installed here (dpkg-query's stand-in says so). Each run must end as its
+# row says. Afterwards dpkg -l must be as before, and no process of the run's may
 # be left: none with the run's marker in its environment, none whose root or working folder is
 # in the run's temporary folder; nor any mount there.
 set -euo pipefail
@@ -16,6 +18,10 @@ stand_in() {
     local folder=$1 command=$2
     case $command in
     mmdebstrap) printf '#!/bin/sh\necho "mmdebstrap stand-in: fails" >&2\nexit 1\n' ;;
+    dpkg-query)
+        printf '#!/bin/sh\ncase "$*" in *" orvane-experimentalist") echo "install ok installed" ;;\n'
+        printf '*) exec /usr/bin/dpkg-query "$@" ;;\nesac\n'
+        ;;
     Xvfb) printf '#!/bin/sh\necho 987 >&3\nexec 3>&-\nexec sleep 600\n' ;;
     chroot)
         printf '#!/bin/sh\ncase "$*" in *" /usr/bin/orvane-experimentalist")\n'
@@ -39,14 +45,17 @@ leftovers() {
 }
 
 run_case() {
-    local case=$1 command=$2 expected_status=$3 expected_line=$4
-    local folder="$scratch/$case" status=0 left failed=0
+    local case=$1 commands=$2 environment=$3 expected_status=$4 expected_line=$5
+    local folder="$scratch/$case" status=0 left failed=0 command
     mkdir -p "$folder/bin" "$folder/tmp"
-    [[ $command == none ]] || stand_in "$folder/bin" "$command"
-    echo "== $case: stand-in $command; expecting exit code $expected_status and \"$expected_line\""
+    for command in ${commands//,/ }; do
+        [[ $command == none ]] || stand_in "$folder/bin" "$command"
+    done
+    echo "== $case: stand-ins $commands, environment $environment;" \
+        "expecting exit code $expected_status and \"$expected_line\""
     dpkg -l >"$folder/dpkg-before"
     env ORVANE_CHECK_RUN="$case-$$" TMPDIR="$folder/tmp" PATH="$folder/bin:$PATH" \
-        bash "$root/scripts/debian_package.sh" >"$folder/log" 2>&1 || status=$?
+        ${environment/none/} bash "$root/scripts/debian_package.sh" >"$folder/log" 2>&1 || status=$?
     dpkg -l >"$folder/dpkg-after"
     sleep 2
     if ((status != expected_status)) || ! grep -qF "$expected_line" "$folder/log"; then
@@ -71,12 +80,14 @@ run_case() {
 }
 
 failed=0
-while IFS='|' read -r case command status line; do
-    run_case "$case" "$command" "$status" "$line" || failed=1
+# name|stand-ins|environment|exit code|line the run must print
+while IFS='|' read -r case commands environment status line; do
+    run_case "$case" "$commands" "$environment" "$status" "$line" || failed=1
 done <<'EOF'
-passes|none|0|every check passed
-no-clean-root|mmdebstrap|1|no clean Debian root for the package: mmdebstrap could not make it
-program-ends-at-once|Xvfb|1|orvane-experimentalist ended before a window of it showed
-never-a-window|chroot|1|no window of orvane-experimentalist showed within 30 seconds
+passes|none|none|0|every check passed
+no-clean-root|mmdebstrap|none|1|no clean Debian root for the package: mmdebstrap could not make it
+installed-copy-kept|mmdebstrap,dpkg-query|ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1|1|the check would purge this machine's own orvane-experimentalist
+program-ends-at-once|Xvfb|none|1|orvane-experimentalist ended before a window of it showed
+never-a-window|chroot|none|1|no window of orvane-experimentalist showed within 30 seconds
 EOF
 exit "$failed"
