@@ -143,7 +143,7 @@ no_clean_root() {
         "installed, started and purged on this machine itself"
     target=/
     in_root=()
-    apt-get update -qq
+    apt-get update -qq || fail "apt-get update on this machine"
 }
 
 described() { if [[ $target == / ]]; then echo "on this machine"; else echo "in the clean root"; fi; }
@@ -280,12 +280,12 @@ check_reproducible() {
     step "reprotest: two more builds under other paths and reprotest's variations, compared"
     copy_project_files "$source"
     mkdir -p "$locales"
-    localedef -i et_EE -f UTF-8 "$locales/et_EE.UTF-8"
+    localedef -i et_EE -f UTF-8 "$locales/et_EE.UTF-8" || fail "localedef et_EE.UTF-8"
     LOCPATH=$locales TMPDIR=$work reprotest --verbosity 1 --vary=-user_group \
         --min-cpus=$((($(nproc) + 1) / 2)) --store-dir "$results" --source-root "$source" \
         'dpkg-buildpackage -b -us -uc' '../*.deb' >"$packages/reprotest.log" 2>&1 || status=$?
-    grep -E '^INFO:reprotest(.build)?:(build "|[A-Z_]+ variation)' "$packages/reprotest.log" |
-        sed 's/^INFO:reprotest[.a-z]*:/  /'
+    sed -n -E 's/^INFO:reprotest(\.build)?:((build "|[A-Z_]+ variation).*)/  \2/p' \
+        "$packages/reprotest.log"
     case $status in
     0) ;;
     1)
