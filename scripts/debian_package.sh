@@ -43,16 +43,21 @@ copy_project_files() {
 }
 
 # dpkg-buildpackage writes beside the tree it builds, so it builds a copy of the project's files
-# inside build/packages/ and leaves the work tree as it was.
+# and leaves the work tree as it was. The copy is in the check's own folder: dpkg maps the build
+# folder out of the debug information only where its path has no blank or other such character,
+# and the build ID of the program, which the package holds, depends on it. What it makes moves
+# to build/packages/.
 build_package() {
     step "building $(basename "$deb") from debian/ (version $version from debian/changelog)"
-    local tree="$packages/$name-${version%-*}"
+    local built="$work/build" tree="$work/build/$name-${version%-*}"
     rm -rf "$packages"
+    mkdir -p "$packages"
     copy_project_files "$tree"
     (cd "$tree" && dpkg-buildpackage -b -us -uc >"$packages/build.log" 2>&1) || {
         tail -n 40 "$packages/build.log"
         fail "dpkg-buildpackage, whose log is build/packages/build.log"
     }
+    find "$built" -maxdepth 1 -type f -exec mv -t "$packages" {} +
     [[ -e $deb && -e $changes ]] || fail "dpkg-buildpackage made no $(basename "$deb")"
     echo "Depends: $(dpkg-deb -f "$deb" Depends)"
     dpkg-deb -x "$deb" "$work/package"
