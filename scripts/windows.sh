@@ -272,6 +272,9 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # prompt may stop it.
 fresh_wine_prefix() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # The last check's wineserver lingers for a few seconds and then saves the registry, into the
+    # prefix being removed; it fails only where none is running.
+    wineserver --kill 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     # Wine makes the prefix's own folder, not the folders above it.
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -350,8 +353,12 @@ package_checks() {
     check_all_users_install
     check_administrator_chooses
     check_modes_side_by_side
+    check_given_folder
+    check_browsed_folder
+    check_earlier_copy_kept
     check_documents_moved
     check_msi
+    check_msi_and_all_users_copy
     check_signing
 }
 

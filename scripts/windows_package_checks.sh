@@ -383,9 +383,10 @@ check_install_over() {
     check_main_window "$pictures/installed-over-$mode.png" "$folder/bin/orvane-experimentalist.exe"
 }
 
-# What a copy of a mode consists of: its files, its Start-menu entry and its uninstall key.
+# What a copy of a mode consists of: its files with their contents, its Start-menu entry and its
+# uninstall key.
 copy_of() {
-    (cd "$(installed_folder "$1")" 2>/dev/null && find . -type f | sort)
+    (cd "$(installed_folder "$1")" 2>/dev/null && find . -type f -exec sha256sum {} + | sort -k 2)
     ls "$(start_menu_shortcut "$1")" 2>/dev/null
     local values
     # reg writes its error about a missing key on standard output.
@@ -406,9 +407,198 @@ check_modes_side_by_side() {
         other_copy=$(copy_of "$other")
         uninstall_silently "$(uninstall_key "$mode")"
         [[ -z $(copy_of "$mode") ]] || fail "the $mode uninstall left this of its copy: $(copy_of "$mode")"
-        [[ $(copy_of "$other") == "$other_copy" ]] || fail "the $mode uninstall changed the $other copy"
+        diff <(echo "$other_copy") <(echo "$(copy_of "$other")") >&2 ||
+            fail "the $mode uninstall changed the $other copy (above)"
         echo "uninstalling the $mode copy removed it and left the $other copy, its entry and its key"
     done
+}
+
+# check_kept WHAT BEFORE AFTER: a copy as it was read before and after a step that must not touch it.
+check_kept() {
+    diff <(echo "$2") <(echo "$3") >&2 || fail "$1 changed (above)"
+}
+
+# install_refused CODE INSTALLER ARGUMENT...: a silent install that ends at once, asking nothing,
+# with the refusal's exit code.
+install_refused() {
+    local expected=$1 status=0
+    shift
+    timeout 120 wine "$@" || status=$?
+    wineserver --wait
+    ((status == expected)) ||
+        fail "$(basename "$1") ${*:2} ended with exit code $status, not the refusal's $expected"
+    echo "$(basename "$1") ${*:2}: refused, exit code $status"
+}
+
+# The .msi's copy: its files and its entry. Wine puts its Start-menu entry where the per-user
+# installer puts its own (msi_start_menu_shortcut), so the entry is left out.
+msi_copy() {
+    (cd "$(installed_folder all-users)" 2>/dev/null && find . -type f -exec sha256sum {} + | sort -k 2)
+    wine reg query "$(msi_uninstall_key "$1")" 2>/dev/null | tr -d '\r'
+    return 0
+}
+
+# The .msi and the installer's all-users copy share a folder and a Start-menu entry, so neither
+# installs over the other; the per-user copy may stand beside either.
+check_msi_and_all_users_copy() {
+    local code copy status=0
+    say "check: the .msi and the installer's all-users copy, each refused over the other"
+    code=$(product_code "$build/packaging/release.wxi")
+
+    fresh_wine_prefix "$wine_prefixes/msi-over-installer"
+    install_silently "$(installer)" /S /AllUsers
+    copy=$(copy_of all-users)
+    timeout 300 wine msiexec /i "$(windows_path "$(msi_package)")" /qn || status=$?
+    wineserver --wait
+    # Windows Installer ends a failed launch condition with 1603, of which Wine hands on the low byte.
+    ((status == 1603 % 256)) || fail "msiexec /i over the all-users copy ended with exit code $status"
+    echo "msiexec /i $(basename "$(msi_package)") /qn over the all-users copy: refused, exit code $status"
+    ! wine reg query "$(msi_uninstall_key "$code")" >/dev/null 2>&1 ||
+        fail "the refused .msi made its entry {$code}"
+    check_kept "the all-users copy" "$copy" "$(copy_of all-users)"
+    install_silently "$(installer)" /S /CurrentUser
+    [[ -n $(copy_of current-user) ]] || fail "the per-user copy did not install beside the all-users one"
+    check_kept "the all-users copy" "$copy" "$(copy_of all-users)"
+    echo "the all-users copy is whole, and a per-user copy installed beside it"
+
+    fresh_wine_prefix "$wine_prefixes/installer-over-msi"
+    msiexec_quietly /i "$(msi_package)"
+    copy=$(msi_copy "$code")
+    install_refused 4 "$(installer)" /S /AllUsers
+    ! wine reg query "$(uninstall_key all-users)" >/dev/null 2>&1 ||
+        fail "the refused installer made its key $(uninstall_key all-users)"
+    check_kept "the .msi's copy" "$copy" "$(msi_copy "$code")"
+    install_silently "$(installer)" /S /CurrentUser
+    [[ -n $(copy_of current-user) ]] || fail "the per-user copy did not install beside the .msi's"
+    check_kept "the .msi's copy" "$copy" "$(msi_copy "$code")"
+    echo "the .msi's copy is whole, and a per-user copy installed beside it"
+}
+
+# Someone else's files, some of them named as the program's own, in a folder of the prefix.
+others_files() {
+    mkdir -p "$1/bin"
+    echo "someone else's notes" >"$1/notes.txt"
+    echo "someone else's uninstaller" >"$1/Uninstall.exe"
+    echo "someone else's data" >"$1/bin/data.csv"
+}
+listing() { (cd "$1" && find . -type f -exec sha256sum {} + | sort -k 2 && find . -type d | sort); }
+
+# /D= names the folder in either mode; a folder that holds someone else's files is refused, and
+# they stay as they were.
+check_given_folder() {
+    local mode switch folder others before
+    say "check: the folder given with /D="
+    fresh_wine_prefix "$wine_prefixes/given-folder"
+    others="$WINEPREFIX/drive_c/Shared"
+    others_files "$others"
+    before=$(listing "$others")
+    for mode in current-user all-users; do
+        switch=/AllUsers folder="$WINEPREFIX/drive_c/Tools/Other"
+        [[ $mode == current-user ]] && switch=/CurrentUser folder="$(wine_user_folder)/Documents/work"
+        install_refused 6 "$(installer)" /S "$switch" "/D=$(in_windows "$others")"
+        install_silently "$(installer)" /S "$switch" "/D=$(in_windows "$folder")"
+        [[ -e $folder/bin/orvane-experimentalist.exe ]] ||
+            fail "/S $switch /D=$(in_windows "$folder") did not install there"
+        [[ ! -e $(installed_folder "$mode") ]] || fail "/S $switch installed into the mode's own folder"
+        check_uninstall_key "$(uninstall_key "$mode")" "$folder" >/dev/null
+        echo "/S $switch /D=$(in_windows "$folder"): installed there, its entry naming it"
+        uninstall_silently "$(uninstall_key "$mode")"
+        [[ ! -e $folder ]] || fail "the uninstall left $(in_windows "$folder")"
+    done
+    check_kept "$(in_windows "$others")" "$before" "$(listing "$others")"
+    echo "$(in_windows "$others"), holding someone else's files, was refused and is as it was"
+}
+
+# Browse adds the program's own folder to the folder chosen: an administrator's install into
+# Documents, which holds the user's files, keeps every one of them through install and uninstall.
+check_browsed_folder() {
+    local documents before window installing folder
+    say "check: the installer run by keyboard, given Documents, then browsing to Documents"
+    fresh_wine_prefix "$wine_prefixes/browsed-folder"
+    documents="$(wine_user_folder)/Documents"
+    others_files "$documents"
+    before=$(listing "$documents")
+    folder="$documents/$install_folder_name"
+    (cd / && wine "$(installer)" "/D=$(in_windows "$documents")" >/dev/null 2>&1) &
+    installing=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" | head -n 1) ||
+        fail "the installer showed no window"
+    xdotool windowfocus --sync "$window"
+    sleep 2
+    # Welcome, then "Install for anyone using this computer", then Install in Documents itself.
+    xdotool key Return
+    sleep 2
+    xdotool key Return
+    sleep 2
+    xdotool key alt+i
+    sleep 2
+    [[ $(xdotool search --onlyvisible --name " Setup\$" | wc -l) -ge 2 ]] ||
+        fail "installing into Documents itself was not refused"
+    import -window root "$pictures/installer-folder-refused.png"
+    xdotool key Return
+    sleep 1
+    # Browse: Wine's folder tree opens at the desktop, and Documents is its third entry.
+    xdotool key alt+r
+    timeout 60 xdotool search --sync --onlyvisible --name "^Browse for Folder\$" >/dev/null ||
+        fail "Browse opened no folder dialog"
+    sleep 1
+    xdotool key Down Down Return
+    sleep 2
+    import -window "$window" "$pictures/installer-folder-browsed.png"
+    xdotool key alt+i
+    timeout 120 bash -c "until [[ -e '$folder/Uninstall.exe' ]]; do sleep 1; done" ||
+        fail "the browsed folder got no copy in $(in_windows "$folder")"
+    sleep 3
+    xdotool key Return
+    timeout 60 tail --pid="$installing" -f /dev/null || fail "the installer did not finish"
+    wineserver --wait
+    echo "pictures of the refusal and of the browsed folder: installer-folder-refused.png," \
+        "installer-folder-browsed.png"
+    check_uninstall_key "$(uninstall_key all-users)" "$folder" >/dev/null
+    echo "installed into $(in_windows "$folder")"
+    diff <(echo "$before") <(listing "$documents" | grep -vF "./$install_folder_name") >&2 ||
+        fail "the install changed the user's files in Documents (above)"
+    uninstall_silently "$(uninstall_key all-users)"
+    [[ ! -e $folder ]] || fail "the uninstall left $(in_windows "$folder")"
+    check_kept "Documents" "$before" "$(listing "$documents")"
+    echo "the user's files in Documents are as they were after the install and the uninstall"
+}
+
+# An earlier copy whose uninstaller fails stays whole, and the install stops; an older release
+# is refused over a newer copy, unless /AllowDowngrade is given.
+check_earlier_copy_kept() {
+    local failing="$packages/failing-uninstaller" newer="$packages/newer" newer_version copy
+    say "check: an earlier copy whose uninstaller fails, and a newer copy"
+    rm -rf "$failing" "$newer"
+    mkdir -p "$failing" "$newer"
+    printf '%s\n' "Unicode true" "Target amd64-unicode" 'OutFile "Uninstall.exe"' \
+        "RequestExecutionLevel user" "SilentInstall silent" "Function .onInit" "  SetErrorLevel 3" \
+        "  Quit" "FunctionEnd" "Section" "SectionEnd" >"$failing/failing.nsi"
+    (cd "$failing" && makensis -V1 failing.nsi)
+    fresh_wine_prefix "$wine_prefixes/earlier-copy"
+    install_silently "$(installer)" /S /CurrentUser
+    cp "$failing/Uninstall.exe" "$(installed_folder current-user)/Uninstall.exe"
+    copy=$(copy_of current-user)
+    install_refused 7 "$(installer)" /S /CurrentUser
+    check_kept "the copy whose uninstaller failed" "$copy" "$(copy_of current-user)"
+    echo "the copy whose uninstaller ends with exit code 3 is whole, its uninstaller among it"
+
+    newer_version="$((${version%%.*} + 1)).0"
+    sed -e "s/\"$version\"/\"$newer_version\"/" -e "s/ $version\"/ $newer_version\"/" \
+        -e "s/\"${version}.0.0\"/\"${newer_version}.0.0\"/" "$build/packaging/release.nsh" \
+        >"$newer/release.nsh"
+    make_installer "$newer/newer.exe" "$(staged_files)" "$newer/release.nsh" >/dev/null
+    fresh_wine_prefix "$wine_prefixes/earlier-copy"
+    install_silently "$newer/newer.exe" /S /AllUsers
+    copy=$(copy_of all-users)
+    grep -qE "DisplayVersion +REG_SZ +$newer_version\$" <<<"$copy" ||
+        fail "the newer build did not install as $newer_version"
+    install_refused 5 "$(installer)" /S /AllUsers
+    check_kept "the newer copy" "$copy" "$(copy_of all-users)"
+    echo "version $version over version $newer_version: refused, the newer copy whole"
+    install_silently "$(installer)" /S /AllUsers /AllowDowngrade
+    check_uninstall_key "$(uninstall_key all-users)" "$(installed_folder all-users)" >/dev/null
+    echo "with /AllowDowngrade, version $version replaced it"
 }
 
 # Where Documents has moved (into OneDrive, say) %USERPROFILE%\Documents is missing: the all-users
@@ -545,11 +735,15 @@ check_signature() {
     echo "$(basename "$file"): $(grep -m1 -E '^Signature verification' <<<"$report")"
 }
 
-# The release as built carries a signature where a certificate was given, and none otherwise.
+# The release as built carries a signature where a certificate was given, and none otherwise; the
+# uninstaller is read where the installer puts it.
 check_release_signed_as_asked() {
     local file signed expected=unsigned
     [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]] && expected=signed
-    for file in "$(staged_files)/bin/orvane-experimentalist.exe" "$(installer)" "$(msi_package)"; do
+    fresh_wine_prefix "$wine_prefixes/release-uninstaller"
+    install_silently "$(installer)" /S /CurrentUser
+    for file in "$(staged_files)/bin/orvane-experimentalist.exe" "$(installer)" "$(msi_package)" \
+        "$(installed_folder current-user)/Uninstall.exe"; do
         signed=unsigned
         osslsigncode extract-signature -in "$file" -out "$pictures/signature.der" >/dev/null 2>&1 &&
             signed=signed
@@ -559,9 +753,10 @@ check_release_signed_as_asked() {
     done
 }
 
-# The release is signed only where a certificate was given. With one made here on the spot, the
-# program, the installer, the uninstaller it installs and the .msi carry signatures that
-# osslsigncode accepts; its password reaches the signing from a file or from the environment.
+# The release is signed only where a certificate was given. With one made here on the spot, named
+# by relative paths, the program, the installer, the uninstaller it installs and the .msi carry
+# signatures that osslsigncode accepts; its password reaches the signing from a file or from the
+# environment. A certificate that cannot sign stops the installer's build at its uninstaller.
 check_signing() {
     local keys="$packages/signing-check" file
     say "check: signing"
@@ -578,8 +773,8 @@ check_signing() {
         packages="$keys/packages"
         # No timestamp server vouches for a certificate made here.
         unset ORVANE_SIGNING_PASSWORD ORVANE_SIGNING_TIMESTAMP_URL
-        export ORVANE_SIGNING_CERTIFICATE="$keys/certificate.p12"
-        export ORVANE_SIGNING_PASSWORD_FILE="$keys/password"
+        cd "$keys"
+        export ORVANE_SIGNING_CERTIFICATE=certificate.p12 ORVANE_SIGNING_PASSWORD_FILE=password
         package_program >"$keys/package.log"
         for file in "$(staged_files)/bin/orvane-experimentalist.exe" "$(installer)" "$(msi_package)"; do
             check_signature "$file" "$keys/certificate.pem"
@@ -592,6 +787,18 @@ check_signing() {
         unset ORVANE_SIGNING_PASSWORD_FILE
         ORVANE_SIGNING_PASSWORD=$(head -n 1 "$keys/password") sign "$keys/from-environment.exe" >/dev/null
         check_signature "$keys/from-environment.exe" "$keys/certificate.pem"
+
+        echo "not a certificate" >"$keys/broken.p12"
+        export ORVANE_SIGNING_CERTIFICATE=broken.p12 ORVANE_SIGNING_PASSWORD_FILE=password
+        if make_installer "$keys/broken.exe" "$(staged_files)" "$build/packaging/release.nsh" \
+            >"$keys/broken.log" 2>&1; then
+            fail "the installer was built although its uninstaller could not be signed"
+        fi
+        grep -q '^UninstFinalize command returned' "$keys/broken.log" ||
+            { cat "$keys/broken.log" >&2; fail "makensis did not stop at the uninstaller's signing"; }
+        [[ ! -e $keys/broken.exe ]] || fail "makensis left an installer with an unsigned uninstaller"
+        echo "with a certificate that cannot sign, makensis stops:" \
+            "$(grep -m1 '^UninstFinalize command returned' "$keys/broken.log")"
     )
     check_signatures_reattached "$keys"
 }

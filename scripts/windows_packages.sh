@@ -54,11 +54,18 @@ make_installer() {
     local output=$1 staged=$2 release=$3 removal="${1%.exe}.removal.nsh" signing=()
     nsis_removal_list "$staged" >"$removal"
     [[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] &&
-        signing=(-DSIGN_UNINSTALLER="bash $root/scripts/windows_sign.sh --as Uninstall.exe")
-    makensis -V2 -DRELEASE="$release" -DSTAGED="$staged" -DREMOVAL_LIST="$removal" \
-        -DOUTPUT="$output" "${signing[@]}" "$root/packaging/windows/installer.nsi"
+        signing=(-DSIGN_UNINSTALLER="bash \"$root/scripts/windows_sign.sh\" --as Uninstall.exe")
+    # makensis signs the uninstaller from packaging/windows/, where a relative path leads elsewhere.
+    ORVANE_SIGNING_CERTIFICATE=$(absolute_path "${ORVANE_SIGNING_CERTIFICATE:-}") \
+        ORVANE_SIGNING_PASSWORD_FILE=$(absolute_path "${ORVANE_SIGNING_PASSWORD_FILE:-}") \
+        ORVANE_SIGNATURES=$(absolute_path "${ORVANE_SIGNATURES:-}") \
+        ORVANE_SIGNATURES_KEPT=$(absolute_path "${ORVANE_SIGNATURES_KEPT:-}") \
+        makensis -V2 -DRELEASE="$release" -DSTAGED="$staged" -DREMOVAL_LIST="$removal" \
+        -DOUTPUT="$output" "${signing[@]}" "$root/packaging/windows/installer.nsi" || return
     sign "$output"
 }
+
+absolute_path() { [[ -z $1 ]] || realpath -m -- "$1"; }
 
 # make_msi OUTPUT STAGED RELEASE: the Windows Installer package of the staged files, with one
 # component a file, as wixl-heat lists them. wixl takes only relative paths to the files it packs.
