@@ -452,7 +452,8 @@ check_msi_and_all_users_copy() {
     wineserver --wait
     # Windows Installer ends a failed launch condition with 1603, of which Wine hands on the low byte.
     ((status == 1603 % 256)) || fail "msiexec /i over the all-users copy ended with exit code $status"
-    echo "msiexec /i $(basename "$(msi_package)") /qn over the all-users copy: refused, exit code $status"
+    echo "msiexec /i $(basename "$(msi_package)") /qn over the all-users copy: refused, exit code" \
+        "$status (the low byte of 1603)"
     ! wine reg query "$(msi_uninstall_key "$code")" >/dev/null 2>&1 ||
         fail "the refused .msi made its entry {$code}"
     check_kept "the all-users copy" "$copy" "$(copy_of all-users)"
@@ -532,7 +533,8 @@ check_browsed_folder() {
     sleep 2
     xdotool key alt+i
     sleep 2
-    [[ $(xdotool search --onlyvisible --name " Setup\$" | wc -l) -ge 2 ]] ||
+    # The pages after the first add a blank to the window's title; the message box has none.
+    [[ $(xdotool search --onlyvisible --name " Setup *\$" | wc -l) -ge 2 ]] ||
         fail "installing into Documents itself was not refused"
     import -window root "$pictures/installer-folder-refused.png"
     xdotool key Return
