@@ -482,6 +482,7 @@ others_files() {
     echo "someone else's uninstaller" >"$1/Uninstall.exe"
     echo "someone else's data" >"$1/bin/data.csv"
 }
+# Everything under a folder, the files with their contents.
 listing() { (cd "$1" && find . -type f -exec sha256sum {} + | sort -k 2 && find . -type d | sort); }
 
 # /D= names the folder in either mode; a folder that holds someone else's files is refused, and
