@@ -354,6 +354,10 @@ check_administrator_chooses() {
     echo "installed only for this user: $(in_windows "$folder"), its entry under HKCU"
 }
 
+# A package that only a check needs: the release's kept signatures are not its own, nor is it theirs
+# (its uninstaller's would take the place of the release's).
+for_the_check() { (unset ORVANE_SIGNATURES_KEPT ORVANE_SIGNATURES; "$@"); }
+
 # An earlier build that shipped one more file, as packages/older/older.exe. Called as a command of
 # its own, so that a failing step inside stops the script.
 build_older_installer() {
@@ -362,7 +366,7 @@ build_older_installer() {
     mkdir -p "$older"
     cp -r "$(staged_files)" "$older/files"
     echo "only the earlier build ships this" >"$older/files/bin/earlier-only.txt"
-    make_installer "$older/older.exe" "$older/files" "$build/packaging/release.nsh"
+    for_the_check make_installer "$older/older.exe" "$older/files" "$build/packaging/release.nsh"
 }
 
 # check_install_over MODE: installing over an installed copy of the mode leaves exactly what the
@@ -590,7 +594,7 @@ check_earlier_copy_kept() {
     sed -e "s/\"$version\"/\"$newer_version\"/" -e "s/ $version\"/ $newer_version\"/" \
         -e "s/\"${version}.0.0\"/\"${newer_version}.0.0\"/" "$build/packaging/release.nsh" \
         >"$newer/release.nsh"
-    make_installer "$newer/newer.exe" "$(staged_files)" "$newer/release.nsh" >/dev/null
+    for_the_check make_installer "$newer/newer.exe" "$(staged_files)" "$newer/release.nsh" >/dev/null
     fresh_wine_prefix "$wine_prefixes/earlier-copy"
     install_silently "$newer/newer.exe" /S /AllUsers
     copy=$(copy_of all-users)
@@ -646,7 +650,7 @@ build_older_msi() {
     sed -e "s/<?define Version = \"[^\"]*\"/<?define Version = \"1.1.0\"/" \
         -e "s/<?define ProductCode = \"[^\"]*\"/<?define ProductCode = \"$code\"/" \
         "$build/packaging/release.wxi" >"$older/release.wxi"
-    make_msi "$older/older.msi" "$older/files" "$older/release.wxi"
+    for_the_check make_msi "$older/older.msi" "$older/files" "$older/release.wxi"
 }
 
 msiexec_quietly() {
