@@ -818,7 +818,9 @@ check_signatures_reattached() {
     (
         signed="$keys/packages"
         packages="$keys/reattached"
-        unset ORVANE_SIGNING_CERTIFICATE ORVANE_SIGNING_PASSWORD_FILE ORVANE_SIGNING_PASSWORD
+        # A signed release keeps its signatures, which this rebuild must not write over.
+        unset ORVANE_SIGNING_CERTIFICATE ORVANE_SIGNING_PASSWORD_FILE ORVANE_SIGNING_PASSWORD \
+            ORVANE_SIGNATURES_KEPT
         export ORVANE_SIGNATURES="$signed/signatures"
         package_program >"$keys/reattached.log"
         for file in "$release_name".{zip,exe,msi}; do
