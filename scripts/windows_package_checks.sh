@@ -64,7 +64,7 @@ start_program() {
         fail "no main window appeared for $*"
     fi
     sleep 3
-    import -window "$window" "$picture"
+    import -window "$installer_window" "$picture"
     echo "main window of $* is up; picture in ${picture#"$build/"}"
 }
 
@@ -319,35 +319,47 @@ check_all_users_install() {
     wineserver --kill
 }
 
+# open_installer ARGUMENT...: the installer started as a user starts it, with its first page shown
+# and focused; the page's window is $installer_window, the installer's process $installer_process.
+open_installer() {
+    (cd / && wine "$(installer)" "$@" >/dev/null 2>&1) &
+    installer_process=$!
+    installer_window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" |
+        head -n 1) || fail "the installer showed no window"
+    xdotool windowfocus --sync "$installer_window"
+    sleep 2
+}
+
+# finish_installer FOLDER FAILURE: once FOLDER holds the uninstaller, the last page's Finish, and
+# the installer ends; FAILURE is what fails the check where nothing comes.
+finish_installer() {
+    timeout 120 bash -c "until [[ -e '$1/Uninstall.exe' ]]; do sleep 1; done" || fail "$2"
+    sleep 3
+    xdotool key Return
+    timeout 60 tail --pid="$installer_process" -f /dev/null || fail "the installer did not finish"
+    wineserver --wait
+}
+
 # An administrator is offered both modes and may install only for themselves: the installer run
 # as a user would, by keyboard, through its pages.
 check_administrator_chooses() {
-    local window installing folder
+    local folder
     say "check: the installer as an administrator runs it, choosing \"Install just for me\""
     fresh_wine_prefix "$wine_prefixes/administrator"
-    (cd / && wine "$(installer)" >/dev/null 2>&1) &
-    installing=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" | head -n 1) ||
-        fail "the installer showed no window"
-    xdotool windowfocus --sync "$window"
-    sleep 2
+    open_installer
     xdotool key Return
     sleep 2
     # From Next, back past Back to the two choices, and down to the second.
     xdotool key shift+Tab shift+Tab Down
     sleep 1
-    import -window "$window" "$pictures/installer-choose-users.png"
+    import -window "$installer_window" "$pictures/installer-choose-users.png"
     xdotool key Return
     sleep 2
-    import -window "$window" "$pictures/installer-location.png"
+    import -window "$installer_window" "$pictures/installer-location.png"
     xdotool key Return
     folder=$(installed_folder current-user)
-    timeout 120 bash -c "until [[ -e '$folder/Uninstall.exe' ]]; do sleep 1; done" ||
-        fail "choosing \"Install just for me\" installed nothing in $(in_windows "$folder")"
-    sleep 3
-    xdotool key Return
-    timeout 60 tail --pid="$installing" -f /dev/null || fail "the installer did not finish"
-    wineserver --wait
+    finish_installer "$folder" \
+        "choosing \"Install just for me\" installed nothing in $(in_windows "$folder")"
     echo "pictures of the pages: installer-choose-users.png, installer-location.png"
     [[ ! -e "$(installed_folder all-users)" ]] || fail "the choice installed into Program Files"
     check_uninstall_key "$(uninstall_key current-user)" "$folder" >/dev/null
@@ -518,19 +530,14 @@ check_given_folder() {
 # Browse adds the program's own folder to the folder chosen: an administrator's install into
 # Documents, which holds the user's files, keeps every one of them through install and uninstall.
 check_browsed_folder() {
-    local documents before window installing folder
+    local documents before folder
     say "check: the installer run by keyboard, given Documents, then browsing to Documents"
     fresh_wine_prefix "$wine_prefixes/browsed-folder"
     documents="$(wine_user_folder)/Documents"
     others_files "$documents"
     before=$(listing "$documents")
     folder="$documents/$install_folder_name"
-    (cd / && wine "$(installer)" "/D=$(in_windows "$documents")" >/dev/null 2>&1) &
-    installing=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name " Setup\$" | head -n 1) ||
-        fail "the installer showed no window"
-    xdotool windowfocus --sync "$window"
-    sleep 2
+    open_installer "/D=$(in_windows "$documents")"
     # Welcome, then "Install for anyone using this computer", then Install in Documents itself.
     xdotool key Return
     sleep 2
@@ -551,14 +558,9 @@ check_browsed_folder() {
     sleep 1
     xdotool key Down Down Return
     sleep 2
-    import -window "$window" "$pictures/installer-folder-browsed.png"
+    import -window "$installer_window" "$pictures/installer-folder-browsed.png"
     xdotool key alt+i
-    timeout 120 bash -c "until [[ -e '$folder/Uninstall.exe' ]]; do sleep 1; done" ||
-        fail "the browsed folder got no copy in $(in_windows "$folder")"
-    sleep 3
-    xdotool key Return
-    timeout 60 tail --pid="$installing" -f /dev/null || fail "the installer did not finish"
-    wineserver --wait
+    finish_installer "$folder" "the browsed folder got no copy in $(in_windows "$folder")"
     echo "pictures of the refusal and of the browsed folder: installer-folder-refused.png," \
         "installer-folder-browsed.png"
     check_uninstall_key "$(uninstall_key all-users)" "$folder" >/dev/null
