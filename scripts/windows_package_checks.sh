@@ -64,7 +64,7 @@ start_program() {
         fail "no main window appeared for $*"
     fi
     sleep 3
-    import -window "$installer_window" "$picture"
+    import -window "$window" "$picture"
     echo "main window of $* is up; picture in ${picture#"$build/"}"
 }
 
