@@ -83,5 +83,5 @@ for file in "$@"; do
     rm -f "$file.log" "$file.attached"
     mv "$file.signed" "$file"
     keep_signature "$file" "${name:-$(basename "$file")}"
-    echo "signed $(basename "$file")"
+    echo "signed ${name:-$(basename "$file")}"
 done
