@@ -61,7 +61,7 @@ attach_signature() {
 keep_signature() {
     [[ -n ${ORVANE_SIGNATURES_KEPT:-} ]] || return 0
     mkdir -p "$ORVANE_SIGNATURES_KEPT"
-    osslsigncode extract-signature -in "$1" -out "$ORVANE_SIGNATURES_KEPT/$2.p7s"
+    osslsigncode extract-signature -in "$1" -out "$ORVANE_SIGNATURES_KEPT/$2.p7s" >/dev/null
 }
 
 if [[ -n ${ORVANE_SIGNING_CERTIFICATE:-} ]]; then
