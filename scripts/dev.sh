@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets the project up on Debian 12 and then launches the program (run) or the test suite (test),
+# Sets the project up on Debian 12, 13 or testing and then launches the program (run) or the test suite (test),
 # builds and checks the Debian package (package), makes the whole release into release/ (release),
 # or stops once everything is built (build).
 set -euo pipefail
@@ -14,8 +14,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev \
-    libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils ninja-build xvfb python3 \
+    libgtest-dev googletest clang desktop-file-utils ninja-build xvfb python3 \
     python3-jsonschema node-spdx-license-ids node-spdx-exceptions unzip
+# The sanitizer runtime of the clang that the release installs, whichever version that is.
+ensure_packages "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs"

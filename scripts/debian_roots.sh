@@ -1,0 +1,63 @@
+# Sourced by the scripts that work in a clean Debian root. The roots come from the archive that
+# this machine's own apt configuration names, with another suite where another release is asked.
+#
+# machine_debian_sources prints the machine's binary entries of Debian's suites, one line a
+# repository and suite. debian_sources_for RELEASE prints the entries of that release: the
+# machine's own where it is that release, else the main archive's with the suite replaced (and
+# no updates or security entries, which a testing root has none of).
+# make_debian_root RELEASE TARBALL makes the root with mmdebstrap, kept in TARBALL.
+# enter_debian_root DIR COMMAND... runs the command as root of DIR: in a mount and PID namespace of
+# its own, entered by pivot_root, so that user namespaces and unshare work inside it, as
+# reprotest and the package check need, and every mount ends with the command.
+
+machine_debian_sources() {
+    compgen -G '/var/lib/apt/lists/*Release' >/dev/null || apt-get update -qq
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
+        'Target-Of: deb' 'Origin: Debian' 'Identifier: Packages' | sort -u |
+        awk '{ key = $1 " " $2; if (!(key in parts)) order[++n] = key
+               parts[key] = parts[key] " " $3 }
+             END { for (i = 1; i <= n; i++) print "deb " order[i] parts[order[i]] }'
+}
+
+machine_codename() { (. /etc/os-release && echo "${VERSION_CODENAME:-}"); }
+
+debian_sources_for() {
+    local release=$1 codename sources
+    codename=$(machine_codename)
+    sources=$(machine_debian_sources) || return 1
+    if [[ $release == "$codename" ]]; then
+        awk -v suite="$codename" '$3 ~ ("^" suite "(-|$)")' <<<"$sources"
+    else
+        awk -v suite="$codename" -v release="$release" \
+            '$3 == suite { $3 = release; print; exit }' <<<"$sources"
+    fi
+}
+
+make_debian_root() {
+    local release=$1 tarball=$2 sources
+    sources=$(debian_sources_for "$release") && [[ -n $sources ]] || {
+        echo "this machine's apt configuration names no Debian archive for $release" >&2
+        return 1
+    }
+    mkdir -p "$(dirname "$tarball")"
+    # A testing suite's Release file may be past its date for this machine's clock.
+    mmdebstrap --variant=apt --quiet --include=ca-certificates,git \
+        --aptopt='Acquire::Check-Valid-Until "false"' "$release" "$tarball.part" - \
+        <<<"$sources" && mv "$tarball.part" "$tarball"
+}
+
+enter_debian_root() {
+    local dir=$1
+    shift
+    unshare --mount --pid --fork --kill-child --propagation private sh -c '
+        root=$0
+        shift
+        mount --bind "$root" "$root" &&
+            mount -t proc proc "$root/proc" &&
+            mount --rbind /dev "$root/dev" &&
+            mount --rbind /sys "$root/sys" &&
+            mount -t tmpfs tmpfs "$root/tmp" &&
+            mount -t tmpfs tmpfs "$root/run" &&
+            cd "$root" && mkdir -p .old-root && pivot_root . .old-root &&
+            umount -l /.old-root && rmdir /.old-root && cd / && exec "$@"' "$dir" "$@"
+}
