@@ -41,7 +41,7 @@ make_debian_root() {
     }
     mkdir -p "$(dirname "$tarball")"
     # A testing suite's Release file may be past its date for this machine's clock.
-    mmdebstrap --variant=apt --quiet --include=ca-certificates,git \
+    mmdebstrap --variant=apt --format=tar --quiet --include=ca-certificates,git,mount \
         --aptopt='Acquire::Check-Valid-Until "false"' "$release" "$tarball.part" - \
         <<<"$sources" && mv "$tarball.part" "$tarball"
 }
@@ -51,7 +51,6 @@ enter_debian_root() {
     shift
     unshare --mount --pid --fork --kill-child --propagation private sh -c '
         root=$0
-        shift
         mount --bind "$root" "$root" &&
             mount -t proc proc "$root/proc" &&
             mount --rbind /dev "$root/dev" &&
