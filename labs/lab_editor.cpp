@@ -1,6 +1,7 @@
 #include "labs/lab_editor.h"
 
 #include "window_parts/accessible_texts.h"
+#include "window_parts/date_typing.h"
 #include "window_parts/drawing_aids/drawing_aids.h"
 #include "window_parts/importance_styles.h"
 #include "window_parts/message_boxes.h"
@@ -24,6 +25,7 @@ QDate unset_date() {
 void prepare_date(QDateEdit* field) {
     field->setDisplayFormat(lab_date_format);
     field->setDate(unset_date());
+    type_dates_as_shown(*field);
 }
 
 template <typename Record>

@@ -321,11 +321,35 @@ EditorWidgets EditorWidgets::of(const QDialog& editor) {
     return widgets;
 }
 
+void tab_out_of(QWidget* field) {
+    // Tab in a date field moves on a section at a time.
+    for (int tab = 0; tab < 4 && QApplication::focusWidget() == field; ++tab)
+        QTest::keyClick(field, Qt::Key_Tab);
+}
+
+void tab_into(QWidget* field) {
+    // Keys reach only the active window, which a modal editor just opened may not be yet.
+    QWidget* window = field->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            qFatal("%s did not become the active window", qPrintable(window->objectName()));
+    }
+    QWidget* before = field->previousInFocusChain();
+    // A spin box's line edit stands in the chain too, but hands its focus to the spin box.
+    while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() ||
+           before->focusProxy() != nullptr)
+        before = before->previousInFocusChain();
+    before->setFocus();
+    tab_out_of(before);
+    if (QApplication::focusWidget() != field)
+        qFatal("Tab from %s did not reach %s", qPrintable(before->objectName()),
+               qPrintable(field->objectName()));
+}
+
 void type_date(QDateEdit* field, const QDate& date) {
-    field->setFocus();
-    // A full section hands the typing on to the next one.
-    field->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(field, QLocale::c().toString(date, QStringLiteral("yyyyMMdd")));
+    tab_into(field);
+    QTest::keyClicks(field, QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")));
 }
 
 void fill_editor(const EditorWidgets& widgets, const LabInput& lab, DateEntry dates) {

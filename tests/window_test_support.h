@@ -214,8 +214,14 @@ QStringList focus_chain_names(QWidget& window);
 void type_sample_scientist(const QWidget& window);
 extern const LabInput sample_laboratory;
 
+// Moves the focus to the field with Tab from the widget before it, as the user does, and on out
+// of it; Tab in a date field first moves through its sections.
+void tab_into(QWidget* field);
+void tab_out_of(QWidget* field);
+
 // Set is quicker and reaches every date of the range; typed goes key by key through the field's
-// own parsing, as the user does: the year, the month, the day.
+// own parsing, as the user does after a Tab into it: the year, a hyphen, the month, a hyphen and
+// the day.
 enum class DateEntry { set, typed };
 
 void type_date(QDateEdit* field, const QDate& date);
