@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -98,6 +99,7 @@ private slots:
     void fitted_geometry();
     void fits_into_small_screens_data();
     void fits_into_small_screens();
+    void focus_ring_stays_inside_a_scrolling_page();
     void pages_that_scroll_keep_the_tab_shown_data();
     void pages_that_scroll_keep_the_tab_shown();
     void a_window_that_fits_is_left_where_the_desktop_puts_it_data();
@@ -455,6 +457,47 @@ void MainWindowTest::fits_into_small_screens() {
         const QWidget* viewport = qobject_cast<QScrollArea*>(tabs->widget(0))->viewport();
         QVERIFY(viewport->rect().contains(QRect(phone->mapTo(viewport, QPoint()), phone->size())));
     }
+}
+
+// A field taller than the room left for it stands partly out of its page; its ring must not be
+// drawn across the lines below the page.
+void MainWindowTest::focus_ring_stays_inside_a_scrolling_page() {
+    QMainWindow& window = *session_.window;
+    fit_into_area(window, QRect(0, 0, 960, 520), windows_frame);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* scroller =
+        qobject_cast<QScrollArea*>(child<QTabWidget>(window, "tabWidget")->currentWidget());
+    QVERIFY(scroller != nullptr);
+    auto* comments = child<QTextEdit>(window, "comments_contact");
+    comments->setFocus();
+    const QWidget* viewport = scroller->viewport();
+    const int top_in_page = comments->mapTo(scroller->widget(), QPoint()).y();
+    scroller->verticalScrollBar()->setValue(top_in_page + comments->height() / 2 -
+                                            viewport->height());
+    const int top = comments->mapTo(viewport, QPoint()).y();
+    QVERIFY2(top < viewport->height() && top + comments->height() > viewport->height(),
+             "the field stands partly below the page's visible part");
+
+    const QImage focused = window.grab().toImage();
+    comments->clearFocus();
+    const QImage unfocused = window.grab().toImage();
+    const qreal scale = focused.devicePixelRatio();
+    const QRect visible(viewport->mapTo(&window, QPoint()), viewport->size());
+    int inside = 0;
+    QStringList outside;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) == unfocused.pixel(x, y))
+                continue;
+            if (visible.contains(QPoint(int(x / scale), int(y / scale))))
+                ++inside;
+            else if (outside.size() < 5)
+                outside << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    QVERIFY2(inside > 0, "the ring is drawn where the field shows");
+    QVERIFY2(outside.isEmpty(), qPrintable("ring pixels outside the page: " + outside.join(' ')));
 }
 
 void MainWindowTest::pages_that_scroll_keep_the_tab_shown_data() {

@@ -8,6 +8,7 @@
 #include "tests/screenshots/sample_window.h"
 #include "tests/window_test_support.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -55,6 +56,23 @@ bool check_editor(const QWidget& window, const QString& button, const char* name
     return opened && whole;
 }
 
+// Tabbed into from the first field, as the user reaches it; on a small or scaled screen the
+// field stands partly out of its scrolling page.
+bool save_comments_focused(XMLTemplateExperimentalist& window, const QDir& output) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    QWidget* field = widget_named(window, QStringLiteral("first_name"));
+    field->setFocus();
+    const QWidget* comments = widget_named(window, QStringLiteral("comments_contact"));
+    for (int tab = 0; tab < 10 && QApplication::focusWidget() != comments; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(200);
+    const bool saved = save(window, output, QStringLiteral("main-window-comments-focus.png"));
+    QApplication::focusWidget()->clearFocus();
+    return saved;
+}
+
 int check_windows(XMLTemplateExperimentalist& window, const QDir& output) {
     QTest::qWait(200);
 
@@ -75,6 +93,8 @@ int check_windows(XMLTemplateExperimentalist& window, const QDir& output) {
                 generate_shown ? "inside" : "outside");
     bool whole = report_cuts("main window", cut_widgets_on_every_tab(window)) &&
                  save(window, output, QStringLiteral("main-window.png"));
+
+    whole = save_comments_focused(window, output) && whole;
 
     child<QTabWidget>(window, QStringLiteral("tabWidget"))->setCurrentIndex(3);
     whole = check_editor(window, QStringLiteral("c_lab_btn_1"), "current-laboratory editor", output,

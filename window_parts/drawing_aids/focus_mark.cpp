@@ -3,6 +3,7 @@
 #include "window_parts/drawing_aids/contrast.h"
 #include "window_parts/drawing_aids/readable_highlight.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -55,11 +56,31 @@ void FocusMark::place() {
         return;
     }
     const QRect field(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
-    setGeometry(field.adjusted(-ring_reach, -ring_reach, ring_reach, ring_reach));
-    setMask(QRegion(rect()).subtracted(
-        QRegion(rect().adjusted(ring_width, ring_width, -ring_width, -ring_width))));
+    const QRect reach = field.adjusted(-ring_reach, -ring_reach, ring_reach, ring_reach);
+    // The ring lies over the window, so it is cut where a scrolling page hides its field.
+    const QRegion ring =
+        (QRegion(reach) - reach.adjusted(ring_width, ring_width, -ring_width, -ring_width)) &
+        visible_part(reach);
+    if (ring.isEmpty()) {
+        hide();
+        return;
+    }
+    setGeometry(reach);
+    setMask(ring.translated(-reach.topLeft()));
     raise();
     show();
+}
+
+QRect FocusMark::visible_part(const QRect& reach) const {
+    QRect visible = reach;
+    for (QWidget* widget = target_->parentWidget(); widget != nullptr && widget != parentWidget();
+         widget = widget->parentWidget()) {
+        if (auto* scroller = qobject_cast<QAbstractScrollArea*>(widget)) {
+            const QWidget* viewport = scroller->viewport();
+            visible &= QRect(viewport->mapTo(parentWidget(), QPoint(0, 0)), viewport->size());
+        }
+    }
+    return visible;
 }
 
 bool FocusMark::eventFilter(QObject* watched, QEvent* event) {

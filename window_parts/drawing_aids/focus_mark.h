@@ -7,7 +7,8 @@
 
 // A ring around whichever widget of its window holds the keyboard focus, in a colour that stands
 // out from the window's background. It lies over the window, just outside the widget, so it
-// neither moves nor covers any widget, whatever style sheet the widget has.
+// neither moves nor covers any widget, whatever style sheet the widget has. Inside a scrolling
+// page only the part of it that lies in the page's visible part is drawn.
 class FocusMark : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ protected:
 private:
     void follow(QWidget* focused);
     void place();
+    // The part of the ring's reach, in the window, that the scroll areas around the target show.
+    QRect visible_part(const QRect& reach) const;
     void stop_watching();
 
     QPointer<QWidget> target_;
