@@ -3,6 +3,7 @@
 #include "pixel_contrast.h"
 #include "window_parts/drawing_aids/contrast.h"
 #include "window_parts/drawing_aids/focus_mark.h"
+#include "window_parts/drawing_aids/readable_text.h"
 #include "window_parts/importance_styles.h"
 #include "window_test_support.h"
 
@@ -22,6 +23,8 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,26 @@ QPalette high_contrast_black() {
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         disabled[role] = 0xff3ff23f;
     return scheme(normal, disabled);
+}
+
+// A dark window, as some schemes draw it, around fields left white with black text.
+QPalette dark_window_white_fields() {
+    QPalette palette = QApplication::palette();
+    for (const auto& [role, colour] :
+         std::vector<std::pair<QPalette::ColorRole, QRgb>>{{QPalette::Window, 0xff2a2a2a},
+                                                           {QPalette::WindowText, 0xffffffff},
+                                                           {QPalette::Button, 0xff3a3a3a},
+                                                           {QPalette::ButtonText, 0xffffffff}})
+        palette.setColor(role, QColor::fromRgb(colour));
+    return palette;
+}
+
+// The palette with one role of the active and inactive groups changed, as a desktop changes
+// only its accent colour.
+QPalette with_colour(QPalette palette, QPalette::ColorRole role, QRgb colour) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, role, QColor::fromRgb(colour));
+    return palette;
 }
 
 enum class Given { before_the_windows, while_they_are_open };
@@ -207,6 +230,10 @@ private slots:
     void every_text_reads();
     void high_contrast_takes_the_system_colours_data();
     void high_contrast_takes_the_system_colours();
+    void colours_over_a_field_data();
+    void colours_over_a_field();
+    void changes_are_followed_data();
+    void changes_are_followed();
 
 private:
     void read_main_window(Readings& readings);
@@ -245,6 +272,7 @@ void SystemPaletteTest::every_text_reads_data() {
     add_row("light, after dark", light_, later, dark_scheme());
     add_row("dark, after high contrast black", dark_scheme(), later, high_contrast_black());
     add_row("high contrast black, after dark", high_contrast_black(), later, dark_scheme());
+    add_row("a dark window with white fields", dark_window_white_fields(), before, light_);
 }
 
 void SystemPaletteTest::in_palette(const std::function<void()>& open) {
@@ -344,6 +372,77 @@ void SystemPaletteTest::high_contrast_takes_the_system_colours() {
     const FieldColours colours = field_colours(Importance(importance), high_contrast, system);
     QCOMPARE(colours.border, border);
     QCOMPARE(colours.background, background);
+}
+
+void SystemPaletteTest::colours_over_a_field_data() {
+    QTest::addColumn<QPalette>("system");
+    QTest::addColumn<QColor>("text");  // of the field, the caret, a list's entry and the arrows
+
+    const QColor black(Qt::black);
+    add_row("light", light_, light_.color(QPalette::Text));
+    // 5.7 : 1 on the field: readable as a whole, not in thin strokes.
+    add_row("a grey system text", with_colour(light_, QPalette::Text, 0xff666666), black);
+    add_row("dark, its white text on the light field", dark_scheme(), black);
+    add_row("high contrast black, on the light field", high_contrast_black(), black);
+}
+
+// What is drawn over a mandatory field's background, the text and the selection among it.
+void SystemPaletteTest::colours_over_a_field() {
+    QFETCH(QPalette, system);
+    QFETCH(QColor, text);
+
+    const QColor background(255, 250, 245);
+    const QPalette field = readable_over(system, system, background);
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        QCOMPARE(field.color(QPalette::Active, role), text);
+    const double selection =
+        contrast_ratio(field.color(QPalette::HighlightedText), field.color(QPalette::Highlight));
+    QVERIFY2(selection >= 7.0, qPrintable(QString::number(selection, 'f', 2)));
+}
+
+void SystemPaletteTest::changes_are_followed_data() {
+    QTest::addColumn<QPalette>("opened_under");
+    QTest::addColumn<QPalette>("changed_to");
+
+    add_row("dark, then high contrast black", dark_scheme(), high_contrast_black());
+    add_row("only the highlight changes", high_contrast_black(),
+            with_colour(high_contrast_black(), QPalette::Highlight, 0xffffd700));
+    add_row("only the link colour changes", light_,
+            with_colour(light_, QPalette::Link, 0xff00a000));
+}
+
+// After a change of the system's palette the windows show the colours that windows opened under
+// it show: the open lists' highlight, the fields' selection and the About box's link.
+void SystemPaletteTest::changes_are_followed() {
+    QFETCH(QPalette, opened_under);
+    QFETCH(QPalette, changed_to);
+
+    const auto colours_shown = [this] {
+        XMLTemplateExperimentalist& window = *session_.window;
+        const auto* list = child<QComboBox>(window, QStringLiteral("state"))->view();
+        const auto* field = widget_named(window, QStringLiteral("first_name"));
+        const QList<QMessageBox*> boxes = open_boxes();
+        const auto* label =
+            boxes.isEmpty() ? nullptr
+                            : boxes.first()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        return QStringList{list->palette().color(QPalette::Highlight).name(),
+                           field->palette().color(QPalette::Highlight).name(),
+                           label ? label->palette().color(QPalette::Link).name() : QString()};
+    };
+
+    QApplication::setPalette(changed_to);
+    QVERIFY(session_.open());
+    session_.window->show_about();
+    const QStringList fresh = colours_shown();
+    session_.close();
+
+    QApplication::setPalette(opened_under);
+    QVERIFY(session_.open());
+    session_.window->show_about();
+    QApplication::setPalette(changed_to);
+    QCOMPARE(colours_shown(), fresh);
+    close_open_boxes();
 }
 
 QTEST_MAIN(SystemPaletteTest)

@@ -10,12 +10,16 @@ public:
     PaletteFollower(QWidget& widget, std::function<void()> refresh)
         : QObject(&widget), refresh_(std::move(refresh)) {
         widget.installEventFilter(this);
+        // A change of the system's palette is announced to windows only. A widget whose own
+        // roles cover every colour that changed, such as a list that sets its highlight, gets
+        // no change of its own, so its window's announcement is followed too.
+        if (widget.window() != &widget)
+            widget.window()->installEventFilter(this);
         run();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The system's change reaches every widget, also one whose own roles all stay the same.
         if (event->type() == QEvent::PaletteChange ||
             event->type() == QEvent::ApplicationPaletteChange)
             run();
