@@ -11,6 +11,7 @@ version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeList
 name="orvane-experimentalist-$version"
 
 source "$root/scripts/debian_packages.sh"
+source "$root/scripts/release_sums.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -89,12 +90,9 @@ EOF
 }
 
 checksums() {
-    say "SHA256SUMS"
-    (
-        cd "$release"
-        find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
-            xargs -d '\n' sha256sum >SHA256SUMS
-    )
+    say "SHA256SUMS, then checked against every file of release/"
+    write_checksums "$release"
+    check_checksums "$release"
 }
 
 refuse_uncommitted_changes
