@@ -254,4 +254,5 @@ void show_main_window(XMLTemplateExperimentalist& window) {
     window.setWindowFlags(Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     fit_into_screen(window);
     window.show();
+    fit_once_framed(window);
 }

@@ -95,6 +95,29 @@ bool has_real_screen() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+void let_every_page_scroll(QWidget& window) {
+    if (window.findChild<QScrollArea*>() != nullptr)
+        return;
+    const QList<QWidget*> stops = tab_stops(window);
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        let_pages_scroll(*tabs);
+    restore_tab_order(stops);
+}
+
+// Wayland tells a window neither where the panels are (the available area is the whole output)
+// nor, before it is first shown, its frame. A window that does not fit is shown maximised, which
+// the compositor fits between its panels, with pages that scroll into whatever room it gives.
+bool platform_hides_the_room() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void maximise_unless_it_fits(QWidget& window, const QMargins& frame) {
+    if (fits(window.size(), frame, window.windowHandle()->screen()->geometry()))
+        return;
+    let_every_page_scroll(window);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 }  // namespace
 
 std::optional<QRect> fitted_geometry(const QRect& geometry, const QMargins& frame,
@@ -112,12 +135,8 @@ std::optional<QRect> fitted_geometry(const QRect& geometry, const QMargins& fram
 }
 
 void fit_into_area(QWidget& window, const QRect& available, const QMargins& frame) {
-    if (!fits(window.minimumSizeHint(), frame, available)) {
-        const QList<QWidget*> stops = tab_stops(window);
-        for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
-            let_pages_scroll(*tabs);
-        restore_tab_order(stops);
-    }
+    if (!fits(window.minimumSizeHint(), frame, available))
+        let_every_page_scroll(window);
     if (const std::optional<QRect> fitted =
             fitted_geometry(window.geometry(), frame, window.minimumSizeHint(), available))
         window.setGeometry(*fitted);
@@ -129,5 +148,13 @@ void fit_into_screen(QWidget& window) {
     // The native window knows its frame, and where the window system means to put it.
     window.winId();
     const QWindow& handle = *window.windowHandle();
-    fit_into_area(window, handle.screen()->availableGeometry(), handle.frameMargins());
+    if (platform_hides_the_room())
+        maximise_unless_it_fits(window, handle.frameMargins());
+    else
+        fit_into_area(window, handle.screen()->availableGeometry(), handle.frameMargins());
+}
+
+void fit_once_framed(QWidget& window) {
+    if (platform_hides_the_room())
+        maximise_unless_it_fits(window, window.windowHandle()->frameMargins());
 }

@@ -20,5 +20,11 @@ std::optional<QRect> fitted_geometry(const QRect& geometry, const QMargins& fram
 void fit_into_area(QWidget& window, const QRect& available, const QMargins& frame);
 
 // fit_into_area with the available area of the window's screen. Platforms that draw into memory
-// have no real screen and leave the window as it is.
+// have no real screen and leave the window as it is. Where the platform tells neither the
+// panels nor the frame (Wayland), a window that does not fit the output is maximised instead,
+// with its pages scrolling, so that the compositor fits it between its panels.
 void fit_into_screen(QWidget& window);
+
+// Once the window is shown and its frame is known: maximised the same way, where the frame is
+// what no longer fits.
+void fit_once_framed(QWidget& window);

@@ -6,6 +6,7 @@
 #include "window_parts/importance_styles.h"
 #include "window_parts/message_boxes.h"
 #include "window_parts/one_line_fields.h"
+#include "window_parts/opener_window.h"
 #include "window_parts/typed_text.h"
 
 #include <QComboBox>
@@ -100,7 +101,7 @@ void LabEditor::show_record(const PreviousLabRecord& record) {
 void LabEditor::run_modal() {
     setWindowFlags(Qt::WindowStaysOnTopHint);
     setWindowModality(Qt::ApplicationModal);
-    show();
+    show_over_opener(*this);
     exec();
 }
 
