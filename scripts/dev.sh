@@ -13,7 +13,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [[ $mode == release ]] && exec bash "$root/scripts/release.sh"
 
 source "$root/scripts/debian_packages.sh"
-ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libxml2-dev libicu-dev \
+ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev \
+    libxcb1-dev libxml2-dev libicu-dev weston qtwayland5 \
     libgtest-dev googletest clang desktop-file-utils ninja-build xvfb python3 \
     python3-jsonschema node-spdx-license-ids node-spdx-exceptions unzip
 # The sanitizer runtime of the clang that the release installs, whichever version that is.

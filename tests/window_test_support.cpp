@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -321,6 +322,10 @@ EditorWidgets EditorWidgets::of(const QDialog& editor) {
     return widgets;
 }
 
+bool no_window_is_activated() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void tab_out_of(QWidget* field) {
     // Tab in a date field moves on a section at a time.
     for (int tab = 0; tab < 4 && QApplication::focusWidget() == field; ++tab)
@@ -330,11 +335,15 @@ void tab_out_of(QWidget* field) {
 void tab_into(QWidget* field) {
     // Keys reach only the active window, which a modal editor just opened may not be yet.
     QWidget* window = field->window();
-    if (!window->isActiveWindow()) {
+    if (!window->isActiveWindow() && !no_window_is_activated()) {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qFatal("%s did not become the active window", qPrintable(window->objectName()));
     }
+    // A compositor without a keyboard (weston's headless one) activates no window and moves no
+    // focus; the keys then go to the field itself.
+    if (no_window_is_activated())
+        return;
     QWidget* before = field->previousInFocusChain();
     // A spin box's line edit stands in the chain too, but hands its focus to the spin box.
     while (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() ||
