@@ -11,8 +11,11 @@ void prepare_toolkit() {
     // The forms give their sizes in device-independent pixels. The fonts grow with a scaled
     // screen, so every other size has to grow with them, by the screen's own factor: at 125 %
     // a rounded factor would be 1 and cut off the tab bar, or 2 and not fit the screen.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 always scales and always draws pixmaps for the screen.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }

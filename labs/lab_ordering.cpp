@@ -24,9 +24,10 @@ LabOrder ordered_slots(const Table& table) {
 }  // namespace
 
 int date_key(const QString& date_text) {
-    const int year = date_text.leftRef(4).toInt();
-    const int month = date_text.midRef(5, 2).toInt();
-    const int day = date_text.midRef(8).toInt();
+    const QStringView text(date_text);
+    const int year = text.left(4).toInt();
+    const int month = text.mid(5, 2).toInt();
+    const int day = text.mid(8).toInt();
     return year * 10000 + month * 100 + day;
 }
 

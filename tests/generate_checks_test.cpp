@@ -41,11 +41,11 @@ class Checks : public testing::TestWithParam<CheckCase> {};
 TEST_P(Checks, FirstRefusalOrQuestionsInOrder) {
     const CheckCase& c = GetParam();
     PersonForm form = complete_form();
-    Slots slots;
-    slots.current.store(1, current_lab());
-    c.change(form, slots);
+    Slots tables;
+    tables.current.store(1, current_lab());
+    c.change(form, tables);
 
-    const GenerateChecks checks = generate_checks(form, slots.current, slots.previous);
+    const GenerateChecks checks = generate_checks(form, tables.current, tables.previous);
     if (c.refusal != nullptr) {
         ASSERT_TRUE(checks.refusal.has_value());
         EXPECT_EQ(checks.refusal->message.toStdString(), c.refusal);
@@ -287,11 +287,11 @@ TEST_P(UnwritableBlank, AtEitherEndIsRefusedOnlyWhereTheTextIsWrittenAsTyped) {
             SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(blank)
                                             << (at_start ? " at the start" : " at the end"));
             PersonForm form = complete_form();
-            Slots slots;
-            slots.current.store(1, current_lab());
-            GetParam().put(form, slots, text);
+            Slots tables;
+            tables.current.store(1, current_lab());
+            GetParam().put(form, tables, text);
 
-            const GenerateChecks checks = generate_checks(form, slots.current, slots.previous);
+            const GenerateChecks checks = generate_checks(form, tables.current, tables.previous);
             ASSERT_EQ(checks.refusal.has_value(), GetParam().refused.has_value());
             if (checks.refusal) {
                 EXPECT_EQ(checks.refusal->field, *GetParam().refused);

@@ -45,18 +45,18 @@ struct GoldenCase {
     std::function<void(Slots&)> labs;
 };
 
-void one_current_lab(Slots& slots) {
-    slots.current.store(1, current_lab("IPGP", 1, "2015-09-01"));
+void one_current_lab(Slots& tables) {
+    tables.current.store(1, current_lab("IPGP", 1, "2015-09-01"));
 }
 
 class WholeDocument : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(WholeDocument, MatchesGolden) {
     const GoldenCase& c = GetParam();
-    Slots slots;
-    c.labs(slots);
+    Slots tables;
+    c.labs(tables);
     const QByteArray bytes =
-        generate_import_document(c.form(), slots.current, slots.previous).document.serialise();
+        generate_import_document(c.form(), tables.current, tables.previous).document.serialise();
     const QString file = QString::fromUtf8(c.name) + QStringLiteral(".xml");
     EXPECT_EQ(bytes, golden_bytes(file, bytes)) << c.name;
 }
@@ -131,61 +131,62 @@ INSTANTIATE_TEST_SUITE_P(
                    one_current_lab},
         GoldenCase{"labs_one_current", [] { return named("Ana", "Smith"); }, one_current_lab},
         GoldenCase{"labs_three_current", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.current.store(1, current_lab("MAIN", 1, "2019-03-01"));
-                       slots.current.store(2, current_lab("SECOND", 3, "2012-11-15", "Visiting"));
-                       slots.current.store(4, current_lab("THIRD", 2, "2016-01-31"));
+                   [](Slots& tables) {
+                       tables.current.store(1, current_lab("MAIN", 1, "2019-03-01"));
+                       tables.current.store(2, current_lab("SECOND", 3, "2012-11-15", "Visiting"));
+                       tables.current.store(4, current_lab("THIRD", 2, "2016-01-31"));
                    }},
         GoldenCase{"labs_one_previous_two_current", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.previous.store(
+                   [](Slots& tables) {
+                       tables.previous.store(
                            3, previous_lab("OLD", 4, "2001-10-01", "2005-09-30", "Thesis"));
-                       slots.current.store(1, current_lab("NEW", 1, "2010-01-01"));
-                       slots.current.store(2, current_lab("ALSO", 2, "2009-06-01"));
+                       tables.current.store(1, current_lab("NEW", 1, "2010-01-01"));
+                       tables.current.store(2, current_lab("ALSO", 2, "2009-06-01"));
                    }},
         GoldenCase{"labs_all_ten", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
+                   [](Slots& tables) {
                        for (int n = 1; n <= 6; ++n) {
                            const QByteArray acronym = "PREV" + QByteArray::number(n);
                            const QByteArray begin = QByteArray::number(2000 - n) + "-01-01";
                            const QByteArray end = QByteArray::number(2001 - n) + "-01-01";
-                           slots.previous.store(n, previous_lab(acronym, n % 7, begin, end));
+                           tables.previous.store(n, previous_lab(acronym, n % 7, begin, end));
                        }
                        for (int n = 1; n <= 4; ++n) {
                            const QByteArray acronym = "CUR" + QByteArray::number(n);
                            const QByteArray begin = QByteArray::number(2010 + n % 3) + "-05-05";
-                           slots.current.store(n, current_lab(acronym, n, begin));
+                           tables.current.store(n, current_lab(acronym, n, begin));
                        }
                    }},
         GoldenCase{"labs_current_before_previous", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.previous.store(1,
-                                            previous_lab("LATER", 1, "2005-01-01", "2006-01-01"));
-                       slots.current.store(1, current_lab("EARLIER", 1, "1990-01-01"));
+                   [](Slots& tables) {
+                       tables.previous.store(1,
+                                             previous_lab("LATER", 1, "2005-01-01", "2006-01-01"));
+                       tables.current.store(1, current_lab("EARLIER", 1, "1990-01-01"));
                    }},
         GoldenCase{"labs_no_status", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.current.store(1,
-                                           current_lab("IPGP", 0, "2015-09-01", "Comment with é"));
+                   [](Slots& tables) {
+                       tables.current.store(1,
+                                            current_lab("IPGP", 0, "2015-09-01", "Comment with é"));
                    }},
         GoldenCase{"labs_acronym_with_leading_blank", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.current.store(1, current_lab(" CRÉO", 5, "2015-09-01"));
-                       slots.previous.store(2, previous_lab("Géo Lab ", 6, "2001-01-01",
-                                                            "2002-02-02", "  keep blanks  "));
+                   [](Slots& tables) {
+                       tables.current.store(1, current_lab(" CRÉO", 5, "2015-09-01"));
+                       tables.previous.store(2, previous_lab("Géo Lab ", 6, "2001-01-01",
+                                                             "2002-02-02", "  keep blanks  "));
                    }},
         GoldenCase{"labs_end_before_begin", [] { return named("Ana", "Smith"); },
-                   [](Slots& slots) {
-                       slots.previous.store(1, previous_lab("BACK", 2, "2010-06-15", "2008-03-01"));
-                       slots.current.store(1, current_lab("NOW", 1, "2012-01-01"));
+                   [](Slots& tables) {
+                       tables.previous.store(1,
+                                             previous_lab("BACK", 2, "2010-06-15", "2008-03-01"));
+                       tables.current.store(1, current_lab("NOW", 1, "2012-01-01"));
                    }}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 TEST(Generation, ProposedFileNameIsTheUid) {
-    Slots slots;
-    one_current_lab(slots);
+    Slots tables;
+    one_current_lab(tables);
     const auto generated = [&](const char* first, const char* family) {
-        return generate_import_document(named(first, family), slots.current, slots.previous);
+        return generate_import_document(named(first, family), tables.current, tables.previous);
     };
     const auto proposed = [&](const char* first, const char* family) {
         return generated(first, family).proposed_file_name;
@@ -200,14 +201,14 @@ TEST(Generation, ProposedFileNameIsTheUid) {
 
 // The template is copied for every request, so a second one must not see the first one's texts.
 TEST(Generation, SameInputGivesIdenticalBytes) {
-    Slots slots;
-    slots.current.store(2, current_lab("X", 1, "2001-01-31"));
-    slots.current.store(1, current_lab("Y", 1, "2001-02-01"));
+    Slots tables;
+    tables.current.store(2, current_lab("X", 1, "2001-01-31"));
+    tables.current.store(1, current_lab("Y", 1, "2001-02-01"));
     const PersonForm form = named("Ana", "Smith");
     const QByteArray first =
-        generate_import_document(form, slots.current, slots.previous).document.serialise();
+        generate_import_document(form, tables.current, tables.previous).document.serialise();
     const QByteArray second =
-        generate_import_document(form, slots.current, slots.previous).document.serialise();
+        generate_import_document(form, tables.current, tables.previous).document.serialise();
     EXPECT_EQ(first, second);
     EXPECT_LT(first.indexOf("LAB_X"), first.indexOf("LAB_Y")) << "31 January before 1 February";
 }
@@ -246,11 +247,11 @@ TEST(Generation, EveryTypedTextReadsBackExactly) {
     form.isni = " i&i ";
     form.comments = QString::fromUtf8("  é]]>\r\n<tag>&amp;\n\n\t");
     form.links[1] = {"R&D ]]> page", "]]>\r\xF0\x9F\x98\x80 "};
-    Slots slots;
-    slots.current.store(3, current_lab("A&B <é>", 2, "2001-01-01", "\rñ]]>\r"));
-    slots.previous.store(1, previous_lab(" x\ty ", 0, "1999-01-01", "2000-01-01", "]]]]>>"));
+    Slots tables;
+    tables.current.store(3, current_lab("A&B <é>", 2, "2001-01-01", "\rñ]]>\r"));
+    tables.previous.store(1, previous_lab(" x\ty ", 0, "1999-01-01", "2000-01-01", "]]]]>>"));
 
-    const FilledDocument filled = generate_import_document(form, slots.current, slots.previous);
+    const FilledDocument filled = generate_import_document(form, tables.current, tables.previous);
     const QString first = trim_white_space(form.first_name);
     const QString family = trim_white_space(form.family_name);
     const std::vector<std::pair<std::string, QString>> expected = {
@@ -292,17 +293,17 @@ TEST(Generation, HugeTextsReadBackExactly) {
     form.first_name = QString(1000, QChar(0xE9));
     form.family_name = QString(1000, 'n');
     form.comments = QString::fromUtf8("é]]>\r<&").repeated(125000);  // a million characters
-    Slots slots;
+    Slots tables;
     const QString long_comment = QString("a&b]]>\r").repeated(12500);
     for (int n = 1; n <= 4; ++n)
-        slots.current.store(n,
-                            {"CUR", 1, "researcher", QString("2015-09-0%1").arg(n), long_comment});
+        tables.current.store(n,
+                             {"CUR", 1, "researcher", QString("2015-09-0%1").arg(n), long_comment});
     for (int n = 1; n <= 6; ++n)
-        slots.previous.store(n, {"PREV", 1, "researcher", QString("2001-01-0%1").arg(n),
-                                 "2002-01-01", long_comment});
+        tables.previous.store(n, {"PREV", 1, "researcher", QString("2001-01-0%1").arg(n),
+                                  "2002-01-01", long_comment});
 
     const auto texts = leaf_texts(
-        generate_import_document(form, slots.current, slots.previous).document.serialise());
+        generate_import_document(form, tables.current, tables.previous).document.serialise());
     std::map<std::string, std::vector<QString>> by_path;
     for (const auto& [path, text] : texts)
         by_path[path].push_back(text);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +79,13 @@ void ScaledWindowTest::editors_have_nothing_cut_off() {
 // the style's message box icons come in one on Linux, so only under Windows would they show it.
 void ScaledWindowTest::pixmaps_are_drawn_for_the_screen() {
     present_as_desktop_program();
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     const QPixmap drawn =
         QApplication::windowIcon().pixmap(session_.window->windowHandle(), QSize(32, 32));
+#else
+    const QPixmap drawn = QApplication::windowIcon().pixmap(
+        QSize(32, 32), session_.window->windowHandle()->devicePixelRatio());
+#endif
     QCOMPARE(drawn.devicePixelRatioF(), dpi_ / 96.0);
 }
 

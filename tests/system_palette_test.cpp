@@ -441,6 +441,10 @@ void SystemPaletteTest::changes_are_followed() {
     QVERIFY(session_.open());
     session_.window->show_about();
     QApplication::setPalette(changed_to);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 posts the announcement of the change; Qt 5 sends it from within setPalette.
+    QApplication::processEvents();
+#endif
     QCOMPARE(colours_shown(), fresh);
     close_open_boxes();
 }

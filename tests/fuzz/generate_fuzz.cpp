@@ -14,7 +14,11 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QStringDecoder>
+#else
 #include <QTextCodec>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -416,8 +420,13 @@ std::string name_of(const xmlNode* node) {
 
 // QString::fromUtf8 drops a leading byte-order mark, which is a character of the text here.
 QString decoded(const std::string& utf8) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+#else
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     return QTextCodec::codecForMib(106)->toUnicode(utf8.data(), int(utf8.size()), &state);
+#endif
 }
 
 QString content_of(const xmlNode* node) {
