@@ -58,6 +58,8 @@ run)
     exec "$build/orvane-experimentalist"
     ;;
 test)
+    # Asked for first, so that a missing package stops the run before the long builds.
+    ensure_packages qt6-base-dev qt6-base-dev-tools
     export QT_QPA_PLATFORM=offscreen
     other_generator_builds
 
@@ -70,6 +72,12 @@ test)
         -DORVANE_BUILD_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
     cmake --build "$root/build-fuzz" --parallel "$jobs" --target generate_fuzz
     bounded_fuzz_run
+
+    # The same suite against Qt 6, which the program also builds with.
+    cmake -S "$root" -B "$root/build-qt6" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_QT6=ON \
+        -DORVANE_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$root/build-qt6" --parallel "$jobs"
+    ctest --test-dir "$root/build-qt6" --output-on-failure --parallel "$jobs"
 
     # The plain suite last, so that the run closes on its count.
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
