@@ -59,7 +59,7 @@ run)
     ;;
 test)
     # Asked for first, so that a missing package stops the run before the long builds.
-    ensure_packages qt6-base-dev qt6-base-dev-tools
+    ensure_packages qt6-base-dev qt6-base-dev-tools qt6-wayland
     export QT_QPA_PLATFORM=offscreen
     other_generator_builds
 

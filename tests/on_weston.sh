@@ -28,5 +28,8 @@ done
 }
 # The panel is a client of the shell's own, which weston starts once it takes clients.
 sleep 1
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
+# The headless compositor gives its seat no keyboard, and Qt 6.4's Wayland text input then reads
+# the keyboard that is not there; the compose input method is what a desktop without an input
+# method server uses.
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$@"
