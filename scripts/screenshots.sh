@@ -2,7 +2,8 @@
 # Retakes the README's pictures of the main window and a laboratory editor under a private X
 # server (Xvfb), so that they can be refreshed after any change: each window as filled, then with
 # the keyboard focus in a field, and the main window with its State list open; then both windows
-# again under a dark colour scheme, given by the qt5ct platform theme as a desktop gives it.
+# again under a dark colour scheme, given by the qt5ct platform theme as a desktop gives it; last,
+# the main window with an editor open as a Wayland client of weston, on a 1024 x 600 output.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output="$root/docs/screenshots"
@@ -13,7 +14,7 @@ source "$root/scripts/private_display.sh"
 say() { printf '== %s\n' "$*"; }
 
 prepare() {
-    ensure_packages xvfb qt5ct
+    ensure_packages xvfb qt5ct weston qtwayland5
     bash "$root/scripts/dev.sh" build
     mkdir -p "$output"
 }
@@ -50,7 +51,30 @@ take_dark_pictures() {
     return "$status"
 }
 
+# weston's headless compositor, started with --debug so that its screenshooter may take the picture.
+take_wayland_picture() {
+    say "weston's headless compositor, 1024 x 600"
+    local runtime status=0
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1024 \
+        --height=600 --socket=wayland-pictures --idle-time=0 --debug >"$runtime/weston.log" 2>&1 &
+    local compositor=$!
+    sleep 2
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-pictures QT_QPA_PLATFORM=wayland \
+        QT_IM_MODULE=compose "$root/build/tests/take_screenshots" "$runtime" || status=$?
+    if ((status == 0)); then
+        cp "$runtime/wayland.png" "$output/wayland-main-window-and-editor.png"
+        echo "$output/wayland-main-window-and-editor.png"
+    fi
+    kill "$compositor"
+    wait "$compositor" 2>/dev/null || true
+    rm -rf "$runtime"
+    return "$status"
+}
+
 prepare
+take_wayland_picture
 trap stop_private_display EXIT
 start_private_display 1024x900
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME

@@ -65,6 +65,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && window_ != nullptr && window_->isVisible()) {
             QTimer::singleShot(0, window_, [window = window_] {
+                // Activated meanwhile, it keeps its focus where the user put it.
+                if (window->isActiveWindow())
+                    return;
                 window->raise();
                 window->activateWindow();
             });
