@@ -11,12 +11,23 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages="$root/build/packages"
 source "$root/scripts/debian_packages.sh"
+source "$root/scripts/debian_roots.sh"
 source "$root/scripts/private_display.sh"
-ensure_packages debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db \
-    mmdebstrap xvfb xdotool x11-utils reprotest diffoscope-minimal faketime disorderfs locales
+ensure_packages build-essential debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils \
+    man-db mmdebstrap xvfb xdotool x11-utils reprotest diffoscope-minimal faketime disorderfs \
+    locales
+# What debian/control asks to build with, from the release's own archive, where it is missing.
+if ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1) && [[ $(id -u) -eq 0 ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends "$root" \
+        >/dev/null
+fi
 
 name=$(cd "$root" && dpkg-parsechangelog -S Source)
-version=$(cd "$root" && dpkg-parsechangelog -S Version)
+# A build for one stable release carries its own version, ~deb13u1 for Debian 13 say, below the
+# plain one and above the build for the release before, as Debian's own uploads to several
+# releases do; ORVANE_DEBIAN_RELEASE_SUFFIX names it.
+suffix=${ORVANE_DEBIAN_RELEASE_SUFFIX:-}
+version=$(cd "$root" && dpkg-parsechangelog -S Version)$suffix
 arch=$(dpkg --print-architecture)
 deb="$packages/${name}_${version}_$arch.deb"
 changes="$packages/${name}_${version}_$arch.changes"
@@ -40,6 +51,21 @@ project_files() {
 copy_project_files() {
     mkdir -p "$1"
     (cd "$root" && project_files | tar --null -T - -cf -) | tar -xf - -C "$1"
+    [[ -z $suffix ]] || add_release_entry "$1/debian/changelog"
+}
+
+# The changelog entry of the build for this release, dated as the entry it rebuilds, so that
+# every build of it gives the same bytes.
+add_release_entry() {
+    local changelog=$1 entry
+    entry=$(
+        cd "$(dirname "$changelog")/.."
+        printf '%s (%s) %s; urgency=medium\n\n  * Build for %s.\n\n -- %s  %s\n\n' \
+            "$name" "$version" "$(machine_codename)" "$(. /etc/os-release && echo "$PRETTY_NAME")" \
+            "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
+    )
+    printf '%s\n' "$entry" | cat - "$changelog" >"$changelog.new"
+    mv "$changelog.new" "$changelog"
 }
 
 # dpkg-buildpackage writes beside the tree it builds, so it builds a copy of the project's files
@@ -96,18 +122,6 @@ check_manual_page() {
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$work/man.txt")
     [[ -z $warnings ]] || fail "the manual page renders with warnings: $warnings"
     echo "renders without warnings, $(wc -l <"$work/man.txt") lines"
-}
-
-# The machine's own binary entries of Debian's suites, as apt itself read them from its
-# configuration, one line a repository and suite. Which are Debian's is known from their Release
-# files, so the lists are fetched first where they never were.
-machine_debian_sources() {
-    compgen -G '/var/lib/apt/lists/*Release' >/dev/null || apt-get update -qq
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
-        'Target-Of: deb' 'Origin: Debian' 'Identifier: Packages' | sort -u |
-        awk '{ key = $1 " " $2; if (!(key in parts)) order[++n] = key
-               parts[key] = parts[key] " " $3 }
-             END { for (i = 1; i <= n; i++) print "deb " order[i] parts[order[i]] }'
 }
 
 # Sets target to where the package is tried, a fresh Debian root, and in_root to the command that

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the release of the commit that is checked out, into release/: the Debian package and the
-# Windows packages, each built and checked by its own script; the licence texts and the Debian
-# source packages of the third-party parts; an SPDX bill of materials; a BUILDINFO; SHA256SUMS.
+# Makes the release of the commit that is checked out, into release/: a Debian package for each
+# supported stable release, each built and checked in a clean root of that release; the project's
+# own Debian source package, shown to build in a clean testing root; the Windows packages; the
+# licence texts and the Debian source packages of the third-party parts; an SPDX bill of
+# materials; a BUILDINFO; SHA256SUMS.
 # A second run of the same commit, anywhere, gives the same bytes. dev.sh release runs it.
 set -euo pipefail
 
@@ -11,6 +13,8 @@ version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeList
 name="orvane-experimentalist-$version"
 
 source "$root/scripts/debian_packages.sh"
+source "$root/scripts/debian_roots.sh"
+source "$root/scripts/debian_release.sh"
 source "$root/scripts/release_sums.sh"
 
 say() { printf '== %s\n' "$*"; }
@@ -29,10 +33,19 @@ refuse_uncommitted_changes() {
     fi
 }
 
-debian_package() {
-    say "the Debian package"
-    bash "$root/scripts/dev.sh" package
-    cp "$root/build/packages/orvane-experimentalist_${version}"-*_amd64.deb "$release/"
+# Debian 12 and Debian 13, the stable releases that are supported.
+debian_packages() {
+    local codename number
+    while read -r codename number; do
+        say "the Debian package for Debian $number ($codename), in a clean $codename root"
+        stable_release_package "$codename" "$number" "$release"
+    done <<<$'bookworm 12\ntrixie 13'
+}
+
+debian_source_package() {
+    say "the Debian source package, then built from its files alone in a clean testing root"
+    source_package "$release"
+    source_package_builds testing "$release"
 }
 
 windows_packages() {
@@ -72,11 +85,9 @@ SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')), th
 Built on: $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture)
 Signed: $([[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] && echo "yes, the Windows program, uninstaller, installer and .msi (signatures/)" || echo no)
 
-The Debian package, with Debian's own libraries:
-  Qt (qtbase5-dev) $(installed_version qtbase5-dev)
-  libxml2 (libxml2-dev) $(installed_version libxml2-dev)
-  ICU (libicu-dev) $(installed_version libicu-dev)
-  g++ $(installed_version g++), CMake $(installed_version cmake), debhelper $(installed_version debhelper)
+The Debian packages, each built in a clean root of its release with that release's own
+libraries and tools (its .buildinfo lists them); the source package builds on Debian testing:
+$(cd "$release" && ls -1 ./*.deb ./*.dsc | sed 's|^\./|  |')
 
 The Windows packages, cross-built from Debian's source packages:
   Qt (qtbase-opensource-src) $(source_version qtbase-opensource-src)
@@ -98,10 +109,11 @@ checksums() {
 refuse_uncommitted_changes
 # Unpacking each package for the bill of materials.
 ensure_packages p7zip-full msitools unzip python3-jsonschema node-spdx-license-ids \
-    node-spdx-exceptions
+    node-spdx-exceptions mmdebstrap dpkg-dev xz-utils
 rm -rf "$release"
 mkdir -p "$release"
-debian_package
+debian_packages
+debian_source_package
 windows_packages
 bill_of_materials
 build_information

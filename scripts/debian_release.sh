@@ -1,0 +1,84 @@
+# Sourced by release.sh: the Debian files of a release, each made from the commit that is checked
+# out. stable_release_package RELEASE NUMBER OUT builds and checks the package for that stable
+# release (bookworm 12, trixie 13) in a clean root of it, with the version suffix ~debNUMBERu1,
+# and copies the .deb and its .buildinfo to OUT. source_package OUT writes the project's own Debian source package
+# (.dsc, orig tarball, Debian tarball) to OUT. source_package_builds RELEASE DIR shows that the
+# source package in DIR builds from its files alone in a clean root of RELEASE.
+
+debian_root_cache=${ORVANE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-roots}
+
+# Unpacks a fresh copy of the release's root, kept in the cache once made, into the folder.
+fresh_debian_root() {
+    local release=$1 into=$2 tarball="$debian_root_cache/$1.tar"
+    [[ -e $tarball ]] || make_debian_root "$release" "$tarball"
+    mkdir -p "$into"
+    tar -xf "$tarball" -C "$into"
+    cp -L /etc/resolv.conf "$into/etc/resolv.conf"
+}
+
+run_in_debian_root() {
+    local into=$1
+    shift
+    enter_debian_root "$into" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 "$@" </dev/null
+}
+
+stable_release_package() {
+    local release=$1 number=$2 out=$3 work
+    work=$(mktemp -d)
+    fresh_debian_root "$release" "$work/root"
+    git -C "$root" archive --prefix=project/ HEAD | tar -xf - -C "$work/root"
+    local status=0
+    run_in_debian_root "$work/root" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
+        bash /project/scripts/debian_package.sh || status=$?
+    if ((status == 0)); then
+        cp "$work/root/project/build/packages/"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
+    fi
+    rm -rf "$work"
+    return "$status"
+}
+
+source_package() {
+    local out=$1 work name version upstream
+    name=$(cd "$root" && dpkg-parsechangelog -S Source)
+    version=$(cd "$root" && dpkg-parsechangelog -S Version)
+    upstream=${version%-*}
+    work=$(mktemp -d)
+    # git archive gives the same bytes for the same commit; the files carry the commit's time.
+    git -C "$root" archive --format=tar --prefix="$name-$upstream/" HEAD -- . ':!debian' |
+        xz -9 --threads=1 >"$work/${name}_$upstream.orig.tar.xz"
+    tar -xf "$work/${name}_$upstream.orig.tar.xz" -C "$work"
+    git -C "$root" archive HEAD debian | tar -xf - -C "$work/$name-$upstream"
+    (cd "$work/$name-$upstream" && dpkg-source --build .) >"$work/dpkg-source.log" 2>&1 || {
+        cat "$work/dpkg-source.log" >&2
+        rm -rf "$work"
+        return 1
+    }
+    cp "$work/${name}_$upstream.orig.tar.xz" "$work/${name}_$version.debian.tar.xz" \
+        "$work/${name}_$version.dsc" "$out/"
+    rm -rf "$work"
+}
+
+source_package_builds() {
+    local release=$1 dir=$2 work dsc status=0
+    work=$(mktemp -d)
+    fresh_debian_root "$release" "$work/root"
+    mkdir -p "$work/root/source"
+    dsc=$(basename "$(compgen -G "$dir/*.dsc")")
+    cp "$dir/$dsc" "$dir/${dsc%%_*}"_*.orig.tar.xz "$dir/${dsc%.dsc}.debian.tar.xz" \
+        "$work/root/source/"
+    run_in_debian_root "$work/root" sh -c '
+        set -e
+        cd /source
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            build-essential dpkg-dev >/dev/null
+        dpkg-source --extract "$1" built >/dev/null
+        cd built
+        DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq . >/dev/null
+        dpkg-buildpackage -b -us -uc >../build.log 2>&1 || { tail -n 30 ../build.log; exit 1; }
+        tail -n 3 ../build.log
+        ls -1 /source/*.deb' sh "$dsc" || status=$?
+    rm -rf "$work"
+    return "$status"
+}
