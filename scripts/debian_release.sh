@@ -27,7 +27,8 @@ stable_release_package() {
     local release=$1 number=$2 out=$3 work
     work=$(mktemp -d)
     fresh_debian_root "$release" "$work/root"
-    git -C "$root" archive --prefix=project/ HEAD | tar -xf - -C "$work/root"
+    # The package check takes the files that git tracks.
+    git clone --quiet "$root" "$work/root/project"
     local status=0
     run_in_debian_root "$work/root" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
         bash /project/scripts/debian_package.sh || status=$?
