@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
-#include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,14 +149,8 @@ void DateTypingTest::typed_dates_reach_the_file() {
     QCOMPARE(labs_previous_data_array.read(1).end_date, QStringLiteral("2020-11-30"));
 
     QTemporaryDir folder;
-    const QString path = folder.filePath("dates.xml");
-    const ModalAnswer dialog =
-        when_open<QFileDialog>([&](QFileDialog& file_dialog) { save_as(file_dialog, path); });
-    click(*session_.window, "buttonBox");
-    QVERIFY(dialog.answered());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = generate_into(*session_.window, folder.filePath("dates.xml"));
+    QVERIFY(!bytes.isEmpty());
     for (const char* line :
          {"<date_begin>1999-10-05</date_begin>", "<date_end>2020-11-30</date_end>",
           "<date_begin>2020-09-01</date_begin>"})

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
-#include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -189,14 +187,8 @@ void LocaleWindowTest::typed_form_gives_the_file_of_the_c_locale() {
                  typed.button);
 
     QTemporaryDir folder;
-    const QString path = folder.filePath("locale.xml");
-    const ModalAnswer dialog =
-        when_open<QFileDialog>([&](QFileDialog& file_dialog) { save_as(file_dialog, path); });
-    click(*session_.window, "buttonBox");
-    QVERIFY(dialog.answered());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = generate_into(*session_.window, folder.filePath("locale.xml"));
+    QVERIFY(!bytes.isEmpty());
 
     // Only the C locale may write the reference.
     const QString golden = QStringLiteral("locale_typed_form.xml");

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -527,4 +528,14 @@ QStringList focus_chain_names(QWidget& window) {
             names << widget->objectName();
     }
     return names;
+}
+
+QByteArray generate_into(const QWidget& window, const QString& path) {
+    const ModalAnswer dialog =
+        when_open<QFileDialog>([&](QFileDialog& file_dialog) { save_as(file_dialog, path); });
+    click(window, "buttonBox");
+    QFile file(path);
+    if (!dialog.answered() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }

@@ -243,5 +243,9 @@ QString proposed_name(const QFileDialog& dialog);
 // Types the path into the dialog and accepts it, saying Yes if the dialog asks whether to
 // replace an existing file; true when it asked.
 bool save_as(QFileDialog& dialog, const QString& path);
+// Clicks Generate, saves through the real save dialog to the path and gives back the file's
+// bytes; empty when no dialog opened or nothing was written.
+QByteArray generate_into(const QWidget& window, const QString& path);
+
 // The same, keeping the proposed name and choosing only the folder.
 bool save_in(QFileDialog& dialog, const QString& folder);
