@@ -54,17 +54,18 @@ copy_project_files() {
     [[ -z $suffix ]] || add_release_entry "$1/debian/changelog"
 }
 
-# The changelog entry of the build for this release, dated as the entry it rebuilds, so that
-# every build of it gives the same bytes.
+# The changelog entry of the build for this release, dated a minute after the entry it rebuilds,
+# so that every build of it gives the same bytes.
 add_release_entry() {
     local changelog=$1 entry
     entry=$(
         cd "$(dirname "$changelog")/.."
         printf '%s (%s) %s; urgency=medium\n\n  * Build for %s.\n\n -- %s  %s\n\n' \
             "$name" "$version" "$(machine_codename)" "$(. /etc/os-release && echo "$PRETTY_NAME")" \
-            "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
+            "$(dpkg-parsechangelog -S Maintainer)" \
+            "$(LC_ALL=C date -u -R -d "@$(($(dpkg-parsechangelog -S Timestamp) + 60))")"
     )
-    printf '%s\n' "$entry" | cat - "$changelog" >"$changelog.new"
+    printf '%s\n\n' "$entry" | cat - "$changelog" >"$changelog.new"
     mv "$changelog.new" "$changelog"
 }
 
