@@ -18,11 +18,11 @@ tarball="$cache/$release.tar"
 [[ -e $tarball ]] || make_debian_root "$release" "$tarball"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/root"
-tar -xf "$tarball" -C "$work/root"
+mkdir "$work/tree"
+tar -xf "$tarball" -C "$work/tree"
 # The root takes the machine's name servers, as a fresh machine gets its own.
-cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
-git clone --quiet "$root" "$work/root/project"
-echo "== $release root, $(. "$work/root/etc/os-release" && echo "$PRETTY_NAME"): ${command[*]}"
-enter_debian_root "$work/root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+cp -L /etc/resolv.conf "$work/tree/etc/resolv.conf"
+git clone --quiet "$root" "$work/tree/project"
+echo "== $release root, $(. "$work/tree/etc/os-release" && echo "$PRETTY_NAME"): ${command[*]}"
+enter_debian_root "$work/tree" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root CI=true LANG=C.UTF-8 sh -c 'cd /project && exec "$@"' sh "${command[@]}" </dev/null

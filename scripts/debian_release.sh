@@ -26,14 +26,14 @@ run_in_debian_root() {
 stable_release_package() {
     local release=$1 number=$2 out=$3 work
     work=$(mktemp -d)
-    fresh_debian_root "$release" "$work/root"
+    fresh_debian_root "$release" "$work/tree"
     # The package check takes the files that git tracks.
-    git clone --quiet "$root" "$work/root/project"
+    git clone --quiet "$root" "$work/tree/project"
     local status=0
-    run_in_debian_root "$work/root" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
+    run_in_debian_root "$work/tree" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
         bash /project/scripts/debian_package.sh || status=$?
     if ((status == 0)); then
-        cp "$work/root/project/build/packages/"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
+        cp "$work/tree/project/build/packages/"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
     fi
     rm -rf "$work"
     return "$status"
@@ -63,12 +63,12 @@ source_package() {
 source_package_builds() {
     local release=$1 dir=$2 work dsc status=0
     work=$(mktemp -d)
-    fresh_debian_root "$release" "$work/root"
-    mkdir -p "$work/root/source"
+    fresh_debian_root "$release" "$work/tree"
+    mkdir -p "$work/tree/source"
     dsc=$(basename "$(compgen -G "$dir/*.dsc")")
     cp "$dir/$dsc" "$dir/${dsc%%_*}"_*.orig.tar.xz "$dir/${dsc%.dsc}.debian.tar.xz" \
-        "$work/root/source/"
-    run_in_debian_root "$work/root" sh -c '
+        "$work/tree/source/"
+    run_in_debian_root "$work/tree" sh -c '
         set -e
         cd /source
         apt-get update -qq
