@@ -33,7 +33,9 @@ stable_release_package() {
     run_in_debian_root "$work/tree" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
         bash /project/scripts/debian_package.sh || status=$?
     if ((status == 0)); then
-        cp "$work/tree/project/build/packages/"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
+        # The debug symbols' package stays out of the release, as before.
+        cp "$work/tree/project/build/packages/orvane-experimentalist_"*"~deb${number}u1_"*.{deb,buildinfo} \
+            "$out/"
     fi
     rm -rf "$work"
     return "$status"
