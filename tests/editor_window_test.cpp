@@ -75,8 +75,10 @@ void EditorWindowTest::editor_belongs_to_its_window_data() {
 void EditorWindowTest::editor_belongs_to_its_window() {
     QFETCH(QString, button);
     QWidget& main = *session_.window;
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    if (!no_window_is_activated()) {
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
     QVERIFY(work_editor(main, button, [&](QDialog& editor) {
         QCOMPARE(editor.parentWidget(), nullptr);
         QDialog with_the_hint_alone;

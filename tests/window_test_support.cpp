@@ -341,8 +341,7 @@ void tab_into(QWidget* field) {
         if (!QTest::qWaitForWindowActive(window))
             qFatal("%s did not become the active window", qPrintable(window->objectName()));
     }
-    // A compositor without a keyboard (weston's headless one) activates no window and moves no
-    // focus; the keys then go to the field itself.
+    // Without an active window no focus moves; the keys then go to the field itself.
     if (no_window_is_activated())
         return;
     QWidget* before = field->previousInFocusChain();

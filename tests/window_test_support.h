@@ -214,6 +214,9 @@ QStringList focus_chain_names(QWidget& window);
 void type_sample_scientist(const QWidget& window);
 extern const LabInput sample_laboratory;
 
+// Where the compositor has no keyboard (weston's headless one), no window is ever activated.
+bool no_window_is_activated();
+
 // Moves the focus to the field with Tab from the widget before it, as the user does, and on out
 // of it; Tab in a date field first moves through its sections.
 void tab_into(QWidget* field);
