@@ -9,20 +9,13 @@ shift
 command=("$@")
 ((${#command[@]})) || command=(bash .ci/run)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cache=${ORVANE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-roots}
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/debian_roots.sh"
 ensure_packages mmdebstrap debian-archive-keyring util-linux
 
-tarball="$cache/$release.tar"
-[[ -e $tarball ]] || make_debian_root "$release" "$tarball"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/tree"
-tar -xf "$tarball" -C "$work/tree"
-# The root takes the machine's name servers, as a fresh machine gets its own.
-cp -L /etc/resolv.conf "$work/tree/etc/resolv.conf"
+fresh_debian_root "$release" "$work/tree"
 git clone --quiet "$root" "$work/tree/project"
 echo "== $release root, $(. "$work/tree/etc/os-release" && echo "$PRETTY_NAME"): ${command[*]}"
-enter_debian_root "$work/tree" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root CI=true LANG=C.UTF-8 sh -c 'cd /project && exec "$@"' sh "${command[@]}" </dev/null
+run_in_debian_root "$work/tree" CI=true sh -c 'cd /project && exec "$@"' sh "${command[@]}"

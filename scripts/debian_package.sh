@@ -60,7 +60,7 @@ add_release_entry() {
     local changelog=$1 entry
     entry=$(
         cd "$(dirname "$changelog")/.."
-        printf '%s (%s) %s; urgency=medium\n\n  * Build for %s.\n\n -- %s  %s\n\n' \
+        printf '%s (%s) %s; urgency=medium\n\n  * Build for %s.\n\n -- %s  %s' \
             "$name" "$version" "$(machine_codename)" "$(. /etc/os-release && echo "$PRETTY_NAME")" \
             "$(dpkg-parsechangelog -S Maintainer)" \
             "$(LC_ALL=C date -u -R -d "@$(($(dpkg-parsechangelog -S Timestamp) + 60))")"

@@ -1,27 +1,10 @@
-# Sourced by release.sh: the Debian files of a release, each made from the commit that is checked
-# out. stable_release_package RELEASE NUMBER OUT builds and checks the package for that stable
-# release (bookworm 12, trixie 13) in a clean root of it, with the version suffix ~debNUMBERu1,
-# and copies the .deb and its .buildinfo to OUT. source_package OUT writes the project's own Debian source package
-# (.dsc, orig tarball, Debian tarball) to OUT. source_package_builds RELEASE DIR shows that the
-# source package in DIR builds from its files alone in a clean root of RELEASE.
-
-debian_root_cache=${ORVANE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-roots}
-
-# Unpacks a fresh copy of the release's root, kept in the cache once made, into the folder.
-fresh_debian_root() {
-    local release=$1 into=$2 tarball="$debian_root_cache/$1.tar"
-    [[ -e $tarball ]] || make_debian_root "$release" "$tarball"
-    mkdir -p "$into"
-    tar -xf "$tarball" -C "$into"
-    cp -L /etc/resolv.conf "$into/etc/resolv.conf"
-}
-
-run_in_debian_root() {
-    local into=$1
-    shift
-    enter_debian_root "$into" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 "$@" </dev/null
-}
+# Sourced by release.sh, after debian_roots.sh: the Debian files of a release, each made from the
+# commit that is checked out. stable_release_package RELEASE NUMBER OUT builds and checks the
+# package for that stable release (bookworm 12, trixie 13) in a clean root of it, with the version
+# suffix ~debNUMBERu1, and copies the .deb and its .buildinfo to OUT. source_package OUT writes
+# the project's own Debian source package (.dsc, orig tarball, Debian tarball) to OUT.
+# source_package_builds RELEASE DIR shows that the source package in DIR builds from its files
+# alone in a clean root of RELEASE.
 
 stable_release_package() {
     local release=$1 number=$2 out=$3 work
@@ -34,8 +17,8 @@ stable_release_package() {
         bash /project/scripts/debian_package.sh || status=$?
     if ((status == 0)); then
         # The debug symbols' package stays out of the release, as before.
-        cp "$work/tree/project/build/packages/orvane-experimentalist_"*"~deb${number}u1_"*.{deb,buildinfo} \
-            "$out/"
+        local built="$work/tree/project/build/packages"
+        cp "$built/orvane-experimentalist_"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
     fi
     rm -rf "$work"
     return "$status"

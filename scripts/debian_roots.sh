@@ -9,6 +9,9 @@
 # enter_debian_root DIR COMMAND... runs the command as root of DIR: in a mount and PID namespace of
 # its own, entered by pivot_root, so that user namespaces and unshare work inside it, as
 # reprotest and the package check need, and every mount ends with the command.
+# fresh_debian_root RELEASE DIR unpacks a fresh copy of the release's root, made once and kept in
+# the cache, into DIR; run_in_debian_root DIR COMMAND... runs the command there with a clean
+# environment and no input.
 
 machine_debian_sources() {
     compgen -G '/var/lib/apt/lists/*Release' >/dev/null || apt-get update -qq
@@ -59,4 +62,24 @@ enter_debian_root() {
             mount -t tmpfs tmpfs "$root/run" &&
             cd "$root" && mkdir -p .old-root && pivot_root . .old-root &&
             umount -l /.old-root && rmdir /.old-root && cd / && exec "$@"' "$dir" "$@"
+}
+
+debian_root_cache=${ORVANE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-roots}
+
+# Unpacks a fresh copy of the release's root, kept in the cache once made, into the folder.
+fresh_debian_root() {
+    local release=$1 into=$2 tarball="$debian_root_cache/$1.tar"
+    [[ -e $tarball ]] || make_debian_root "$release" "$tarball"
+    mkdir -p "$into"
+    tar -xf "$tarball" -C "$into"
+    # The root takes the machine's name servers, as a fresh machine gets its own.
+    cp -L /etc/resolv.conf "$into/etc/resolv.conf"
+}
+
+run_in_debian_root() {
+    local into=$1
+    shift
+    enter_debian_root "$into" env -i \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+        LANG=C.UTF-8 "$@" </dev/null
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets the project up on Debian 12, 13 or testing and then launches the program (run) or the test suite (test),
-# builds and checks the Debian package (package), makes the whole release into release/ (release),
-# or stops once everything is built (build).
+# Sets the project up on Debian 12, 13 or testing and then launches the program (run) or the test
+# suite (test), builds and checks the Debian package (package), makes the whole release into
+# release/ (release), or stops once everything is built (build).
 set -euo pipefail
 
 mode=${1:-run}
