@@ -27,7 +27,7 @@ endif()
 
 # The release's names and version for the installer (packaging/windows/installer.nsi) and the
 # Windows Installer package (packaging/windows/orvane-experimentalist.wxs), which
-# scripts/windows_packages.sh builds from the files installed above.
+# packaging/windows/packages.sh builds from the files installed above.
 set(windows_publisher "ORVANE")
 set(windows_product_name "ORVANE Experimentalist XML generator")
 set(windows_install_folder "ORVANE Experimentalist")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the project up on Debian 12, 13 or testing and then launches the program (run) or the test
-# suite (test), builds and checks the Debian package (package), makes the whole release into
-# release/ (release), or stops once everything is built (build).
+# suite (test), builds and checks the Debian package (package; package --check NAME runs only the
+# checks named), makes the whole release into release/ (release), or stops once everything is
+# built (build).
 set -euo pipefail
 
 mode=${1:-run}
@@ -10,7 +11,7 @@ build="$root/build"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # A release refuses a changed work tree before anything is built; it builds through package.
-[[ $mode == release ]] && exec bash "$root/scripts/release.sh"
+[[ $mode == release ]] && exec bash "$root/packaging/release/release.sh"
 
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev \
@@ -83,10 +84,10 @@ test)
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
     ;;
 package)
-    bash "$root/scripts/debian_package.sh"
+    bash "$root/packaging/debian/package.sh" "${@:2}"
     ;;
 *)
-    echo "usage: $0 [run|test|build|package|release]" >&2
+    echo "usage: $0 [run|test|build|package [--check NAME]...|release]" >&2
     exit 2
     ;;
 esac

@@ -6,8 +6,10 @@
 #   windows.sh deps      the dependencies only (resumes where an earlier run stopped)
 #   windows.sh build     deps, then the program and its tests
 #   windows.sh test      build, then the whole test suite under Wine
-#   windows.sh package   build, then the portable zip, the installer and the .msi, each checked
-#                        under Wine; signed where windows_sign.sh is given a certificate
+#   windows.sh package [--check NAME]...   build, then the portable zip, the installer and the
+#                        .msi, signed where packaging/windows/sign.sh is given a certificate, and
+#                        their checks under Wine: those named, or all of them
+#                        (packaging/windows/package_checks.sh lists them)
 #   windows.sh screenshot   build and package, then retake the README's pictures of the program,
 #                        installed, and in the High Contrast Black colours
 #   windows.sh release FOLDER   package, then put the packages, their licence texts and the
@@ -28,8 +30,8 @@ qt="$cache/qt"
 
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/private_display.sh"
-source "$root/scripts/windows_packages.sh"
-source "$root/scripts/windows_package_checks.sh"
+source "$root/packaging/windows/packages.sh"
+source "$root/packaging/windows/package_checks.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -342,26 +344,6 @@ scaled_screen_checks() {
     return "$failed"
 }
 
-# The packages, then each checked in a fresh prefix of its own.
-package_checks() {
-    mkdir -p "$pictures"
-    start_private_display 1920x1080
-    trap stop_private_display EXIT
-    check_portable_zip
-    check_manifest
-    check_current_user_install
-    check_all_users_install
-    check_administrator_chooses
-    check_modes_side_by_side
-    check_given_folder
-    check_browsed_folder
-    check_earlier_copy_kept
-    check_documents_moved
-    check_msi
-    check_msi_and_all_users_copy
-    check_signing
-}
-
 # The README's picture of the installed program, taken again only when asked for.
 refresh_readme_picture() {
     fresh_wine_prefix "$wine_prefixes/all-users"
@@ -424,11 +406,23 @@ test)
     scaled_screen_checks
     ;;
 package)
+    checks=()
+    shift
+    while (($#)); do
+        [[ $1 == --check && $# -ge 2 ]] || {
+            echo "usage: $0 package [--check NAME]..." >&2
+            exit 2
+        }
+        checks+=("$2")
+        shift 2
+    done
+    # A misspelt name stops the run before the build.
+    checks_known windows_package_checks "${checks[@]}"
     dependencies
     build_program
     package_program
     package_floor
-    package_checks
+    package_checks "${checks[@]}"
     ;;
 release)
     dependencies
@@ -450,7 +444,7 @@ screenshot)
     high_contrast_pictures
     ;;
 *)
-    echo "usage: $0 deps|build|test|package|screenshot|release FOLDER" >&2
+    echo "usage: $0 deps|build|test|package [--check NAME]...|screenshot|release FOLDER" >&2
     exit 2
     ;;
 esac

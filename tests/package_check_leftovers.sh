@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Run by hand, as root: runs the Debian package check (scripts/debian_package.sh) as it is, and
+# Run by hand, as root: runs the Debian package check (packaging/debian/package.sh) as it is, and
 # made to fail three ways by stand-ins put first on its PATH: mmdebstrap failing, the program
 # ending at once (the X server stand-in names a display that no server serves), and a program that
 # never shows a window and outlives the display's end (chroot runs two sleeps in the root in place
@@ -55,7 +55,7 @@ run_case() {
         "expecting exit code $expected_status and \"$expected_line\""
     dpkg -l >"$folder/dpkg-before"
     env ORVANE_CHECK_RUN="$case-$$" TMPDIR="$folder/tmp" PATH="$folder/bin:$PATH" \
-        ${environment/none/} bash "$root/scripts/debian_package.sh" >"$folder/log" 2>&1 || status=$?
+        ${environment/none/} bash "$root/packaging/debian/package.sh" >"$folder/log" 2>&1 || status=$?
     dpkg -l >"$folder/dpkg-after"
     sleep 2
     if ((status != expected_status)) || ! grep -qF "$expected_line" "$folder/log"; then

@@ -3,7 +3,7 @@
 # that the sums leave out, on a file changed after its sum was written, and on a listed file that
 # is gone.
 set -uo pipefail
-source "$(dirname "$0")/../scripts/release_sums.sh"
+source "$(dirname "$0")/../packaging/release/sums.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

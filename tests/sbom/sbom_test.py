@@ -10,7 +10,7 @@ import unittest
 import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-THIRD_PARTY = HERE.parent.parent / "scripts" / "third_party.py"
+THIRD_PARTY = HERE.parent.parent / "packaging" / "release" / "third_party.py"
 sys.path.insert(0, str(HERE))
 import check_sbom  # noqa: E402
 

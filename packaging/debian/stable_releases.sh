@@ -14,7 +14,7 @@ stable_release_package() {
     git clone --quiet "$root" "$work/tree/project"
     local status=0
     run_in_debian_root "$work/tree" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
-        bash /project/scripts/debian_package.sh || status=$?
+        bash /project/packaging/debian/package.sh || status=$?
     if ((status == 0)); then
         # The debug symbols' package stays out of the release, as before.
         local built="$work/tree/project/build/packages"

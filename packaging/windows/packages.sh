@@ -1,9 +1,9 @@
 # Sourced by windows.sh: the Windows packages, made from what the build installs, in
 # build-windows/packages/:
 #   the portable zip;
-#   the installer, for the current user or for all users (packaging/windows/installer.nsi);
-#   the Windows Installer package for IT (packaging/windows/orvane-experimentalist.wxs).
-# The program, the installer, its uninstaller and the .msi are signed when windows_sign.sh is given
+#   the installer, for the current user or for all users (installer.nsi);
+#   the Windows Installer package for IT (orvane-experimentalist.wxs).
+# The program, the installer, its uninstaller and the .msi are signed when sign.sh is given
 # a certificate.
 
 packages="$build/packages"
@@ -13,7 +13,7 @@ staged_files() { echo "$packages/files/$release_name"; }
 installer() { echo "$packages/$release_name.exe"; }
 msi_package() { echo "$packages/$release_name.msi"; }
 
-sign() { bash "$root/scripts/windows_sign.sh" "$@"; }
+sign() { bash "$root/packaging/windows/sign.sh" "$@"; }
 
 # The files that ship, as cmake --install places them, the program stripped of its symbols and
 # signed where a certificate is given, with the licence texts of the third-party parts. Every
@@ -22,7 +22,7 @@ sign() { bash "$root/scripts/windows_sign.sh" "$@"; }
 stage_files() {
     rm -rf "$packages/files"
     cmake --install "$build" --prefix "$(staged_files)" --strip >/dev/null
-    python3 "$root/scripts/third_party.py" licences "$(staged_files)" "$cache/src"
+    python3 "$root/packaging/release/third_party.py" licences "$(staged_files)" "$cache/src"
     sign "$(staged_files)/bin/orvane-experimentalist.exe"
     chmod -R u=rwX,go=rX "$packages/files"
     find "$packages/files" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
@@ -54,7 +54,7 @@ make_installer() {
     local output=$1 staged=$2 release=$3 removal="${1%.exe}.removal.nsh" signing=()
     nsis_removal_list "$staged" >"$removal"
     [[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] &&
-        signing=(-DSIGN_UNINSTALLER="bash \"$root/scripts/windows_sign.sh\" --as Uninstall.exe")
+        signing=(-DSIGN_UNINSTALLER="bash \"$root/packaging/windows/sign.sh\" --as Uninstall.exe")
     # makensis signs the uninstaller from packaging/windows/, where a relative path leads elsewhere.
     ORVANE_SIGNING_CERTIFICATE=$(absolute_path "${ORVANE_SIGNING_CERTIFICATE:-}") \
         ORVANE_SIGNING_PASSWORD_FILE=$(absolute_path "${ORVANE_SIGNING_PASSWORD_FILE:-}") \
@@ -77,13 +77,13 @@ make_msi() {
         cd "$root"
         find "$staged" -type f | LC_ALL=C sort | wixl-heat --var var.SourceDir --directory-ref INSTALLDIR \
             --component-group ShippedFiles --win64 -p "$staged/" |
-            /usr/bin/python3 "$root/scripts/reproducible_msi.py" directories >"$components"
+            /usr/bin/python3 "$root/packaging/windows/reproducible_msi.py" directories >"$components"
         wixl --arch x64 -D SourceDir="$staged" -D Icon=app/desktop/orvane-experimentalist.ico \
             -D Win64=yes -D Release="$release" -o "$output" \
             packaging/windows/orvane-experimentalist.wxs "$components" 2> >(grep -v \
             -e 'unimplemented' -e "has no property named 'Platform'" >&2)
     )
-    /usr/bin/python3 "$root/scripts/reproducible_msi.py" summary "$output" "$SOURCE_DATE_EPOCH"
+    /usr/bin/python3 "$root/packaging/windows/reproducible_msi.py" summary "$output" "$SOURCE_DATE_EPOCH"
     sign "$output"
 }
 
@@ -142,7 +142,7 @@ release_files() {
         cp -r "$packages/signatures" "$into/signatures"
     fi
     mkdir -p "$into/sources"
-    for package in $(python3 "$root/scripts/third_party.py" sources); do
+    for package in $(python3 "$root/packaging/release/third_party.py" sources); do
         cp "$cache/src/${package}_"* "$into/sources/"
     done
 }

@@ -7,15 +7,15 @@
 # A second run of the same commit, anywhere, gives the same bytes. dev.sh release runs it.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 release="$root/release"
 version=$(sed -nE 's/^project\([^ ]+ VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLists.txt")
 name="orvane-experimentalist-$version"
 
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/debian_roots.sh"
-source "$root/scripts/debian_release.sh"
-source "$root/scripts/release_sums.sh"
+source "$root/packaging/debian/stable_releases.sh"
+source "$root/packaging/release/sums.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -57,7 +57,7 @@ bill_of_materials() {
     local sbom="$release/$name.spdx.json" repository
     repository=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$root/build/CMakeCache.txt")
     say "the bill of materials, $(basename "$sbom")"
-    /usr/bin/python3 "$root/scripts/third_party.py" sbom "$sbom" "$release/sources" \
+    /usr/bin/python3 "$root/packaging/release/third_party.py" sbom "$sbom" "$release/sources" \
         "$(git -C "$root" rev-parse HEAD)" "$(commit_time)" "$repository" \
         "$release"/*.deb "$release"/*.exe "$release"/*.msi "$release"/*.zip
     /usr/bin/python3 "$root/tests/sbom/check_sbom.py" "$sbom"

@@ -17,7 +17,7 @@
 # The password never reaches a command line, where other users could read it. Without either the
 # files stay as they are.
 #
-#   windows_sign.sh [--as NAME] FILE...
+#   packaging/windows/sign.sh [--as NAME] FILE...
 #
 # NAME, for a single file, is the name its signature is kept under, where the file's own name is a
 # passing one (the uninstaller, which makensis hands over under a temporary name).
