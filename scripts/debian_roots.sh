@@ -10,8 +10,9 @@
 # its own, entered by pivot_root, so that user namespaces and unshare work inside it, as
 # reprotest and the package check need, and every mount ends with the command.
 # fresh_debian_root RELEASE DIR unpacks a fresh copy of the release's root, made once and kept in
-# the cache, into DIR; run_in_debian_root DIR COMMAND... runs the command there with a clean
-# environment and no input.
+# the cache, into DIR; fresh_debian_build_root RELEASE DIR the same of a root to build packages in,
+# laid out as Debian's own build machines lay out theirs for that release. run_in_debian_root DIR
+# COMMAND... runs the command there with a clean environment and no input.
 
 machine_debian_sources() {
     compgen -G '/var/lib/apt/lists/*Release' >/dev/null || apt-get update -qq
@@ -38,6 +39,7 @@ debian_sources_for() {
 
 make_debian_root() {
     local release=$1 tarball=$2 sources
+    shift 2
     sources=$(debian_sources_for "$release") && [[ -n $sources ]] || {
         echo "this machine's apt configuration names no Debian archive for $release" >&2
         return 1
@@ -45,7 +47,7 @@ make_debian_root() {
     mkdir -p "$(dirname "$tarball")"
     # A testing suite's Release file may be past its date for this machine's clock.
     mmdebstrap --variant=apt --format=tar --quiet --include=ca-certificates,git,mount \
-        --aptopt='Acquire::Check-Valid-Until "false"' "$release" "$tarball.part" - \
+        --aptopt='Acquire::Check-Valid-Until "false"' "$@" "$release" "$tarball.part" - \
         <<<"$sources" && mv "$tarball.part" "$tarball"
 }
 
@@ -66,14 +68,24 @@ enter_debian_root() {
 
 debian_root_cache=${ORVANE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-roots}
 
-# Unpacks a fresh copy of the release's root, kept in the cache once made, into the folder.
+# Unpacks a fresh copy of the release's root, kept in the cache once made, into the folder. A
+# third argument names a kind of root, kept apart, and the options that make it.
 fresh_debian_root() {
-    local release=$1 into=$2 tarball="$debian_root_cache/$1.tar"
-    [[ -e $tarball ]] || make_debian_root "$release" "$tarball"
+    local release=$1 into=$2 tarball="$debian_root_cache/$1${3:+-$3}.tar"
+    [[ -e $tarball ]] || make_debian_root "$release" "$tarball" "${@:4}"
     mkdir -p "$into"
     tar -xf "$tarball" -C "$into"
     # The root takes the machine's name servers, as a fresh machine gets its own.
     cp -L /etc/resolv.conf "$into/etc/resolv.conf"
+}
+
+# Debian built its packages for Debian 12 on a /usr that is not merged, and Debian 12's dpkg marks a
+# build on a merged one as tainted in its .buildinfo; from Debian 13 on, /usr is merged everywhere
+# and dpkg marks nothing.
+fresh_debian_build_root() {
+    local options=()
+    [[ $1 == bookworm ]] && options=(--hook-dir=/usr/share/mmdebstrap/hooks/no-merged-usr)
+    fresh_debian_root "$1" "$2" build "${options[@]}"
 }
 
 run_in_debian_root() {

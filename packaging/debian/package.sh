@@ -95,6 +95,21 @@ add_release_entry() {
     mv "$changelog.new" "$changelog"
 }
 
+# The .buildinfo records the number of jobs among the build's environment, so it is the same on
+# every machine, whatever its processors.
+build_jobs=4
+
+# dpkg-genbuildinfo dates the .buildinfo by the clock. Written again at the time of the changelog
+# entry that the package is built from, which its files carry too, it is the same file on every
+# rebuild; the .changes, which holds its checksum, is written again after it.
+date_build_information() (
+    cd "$1" &&
+        epoch=$(dpkg-parsechangelog -STimestamp) &&
+        SOURCE_DATE_EPOCH=$epoch DEB_BUILD_OPTIONS=parallel=$build_jobs TZ=UTC faketime -f \
+            "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" dpkg-genbuildinfo --build=binary &&
+        dpkg-genchanges --build=binary >"../$(basename "$changes")"
+)
+
 # dpkg-buildpackage writes beside the tree it builds, so it builds a copy of the project's files
 # and leaves the work tree as it was. The copy is in the check's own folder: dpkg maps the build
 # folder out of the debug information only where its path has no blank or other such character,
@@ -106,10 +121,13 @@ build_package() {
     rm -rf "$packages"
     mkdir -p "$packages"
     copy_project_files "$tree"
-    (cd "$tree" && dpkg-buildpackage -b -us -uc >"$packages/build.log" 2>&1) || {
+    (cd "$tree" && DEB_BUILD_OPTIONS=parallel=$build_jobs dpkg-buildpackage -b -us -uc \
+        --jobs="$build_jobs" >"$packages/build.log" 2>&1) || {
         tail -n 40 "$packages/build.log"
         fail "dpkg-buildpackage, whose log is build/packages/build.log"
     }
+    date_build_information "$tree" >>"$packages/build.log" 2>&1 ||
+        fail "dating the .buildinfo, whose log is build/packages/build.log"
     find "$built" -maxdepth 1 -type f -exec mv -t "$packages" {} +
     [[ -e $deb && -e $changes ]] || fail "dpkg-buildpackage made no $(basename "$deb")"
     echo "Depends: $(dpkg-deb -f "$deb" Depends)"

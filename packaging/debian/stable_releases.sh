@@ -1,7 +1,7 @@
 # Sourced by release.sh, after debian_roots.sh: the Debian files of a release, each made from the
 # commit that is checked out. stable_release_package RELEASE NUMBER OUT builds and checks the
 # package for that stable release (bookworm 12, trixie 13) in a clean root of it, with the version
-# suffix ~debNUMBERu1, and copies the .deb and its .buildinfo to OUT. source_package OUT writes
+# suffix ~debNUMBERu1, and copies the .deb and its .buildinfo, which must name no taint, to OUT. source_package OUT writes
 # the project's own Debian source package (.dsc, orig tarball, Debian tarball) to OUT.
 # source_package_builds RELEASE DIR shows that the source package in DIR builds from its files
 # alone in a clean root of RELEASE.
@@ -9,15 +9,25 @@
 stable_release_package() {
     local release=$1 number=$2 out=$3 work
     work=$(mktemp -d)
-    fresh_debian_root "$release" "$work/tree"
+    fresh_debian_build_root "$release" "$work/tree"
     # The package check takes the files that git tracks.
     git clone --quiet "$root" "$work/tree/project"
     local status=0
-    run_in_debian_root "$work/tree" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" \
-        bash /project/packaging/debian/package.sh || status=$?
+    # The root brought up to the archive as it is today, however long ago the cached one was made,
+    # so that the build's environment, which its .buildinfo lists, is the archive's.
+    run_in_debian_root "$work/tree" ORVANE_DEBIAN_RELEASE_SUFFIX="~deb${number}u1" sh -c '
+        apt-get update -qq &&
+            DEBIAN_FRONTEND=noninteractive apt-get dist-upgrade -y -qq >/dev/null &&
+            exec bash /project/packaging/debian/package.sh' || status=$?
+    local built="$work/tree/project/build/packages" buildinfo
+    buildinfo=$(compgen -G "$built/*~deb${number}u1_*.buildinfo") || true
+    # A build that anything but the release's own packages could reach is no release build.
+    if ((status == 0)) && grep -A4 '^Build-Tainted-By:' "$buildinfo" >&2; then
+        echo "the build for Debian $number is tainted (above)" >&2
+        status=1
+    fi
     if ((status == 0)); then
         # The debug symbols' package stays out of the release, as before.
-        local built="$work/tree/project/build/packages"
         cp "$built/orvane-experimentalist_"*"~deb${number}u1_"*.{deb,buildinfo} "$out/"
     fi
     rm -rf "$work"

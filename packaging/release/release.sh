@@ -85,8 +85,11 @@ SOURCE_DATE_EPOCH: $epoch ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')), th
 Built on: $(. /etc/os-release && echo "$PRETTY_NAME"), $(dpkg --print-architecture)
 Signed: $([[ -n ${ORVANE_SIGNING_CERTIFICATE:-}${ORVANE_SIGNATURES:-} ]] && echo "yes, the Windows program, uninstaller, installer and .msi (signatures/)" || echo no)
 
-The Debian packages, each built in a clean root of its release with that release's own
-libraries and tools (its .buildinfo lists them); the source package builds on Debian testing:
+The Debian packages, each built in a clean root of its release, brought up to date from
+Debian's archive, with that release's own libraries and tools. Each .deb's .buildinfo lists every
+package of its root with its version: a rebuild gives the same bytes where its root holds the same
+versions, and where the archive has updated one since, that package is where to look. The source
+package builds on Debian testing:
 $(cd "$release" && ls -1 ./*.deb ./*.dsc | sed 's|^\./|  |')
 
 The Windows packages, cross-built from Debian's source packages:
