@@ -274,7 +274,7 @@ def write_sbom(output, sources, commit, epoch, repository, artefacts):
 
 
 def project_licence_text():
-    copyright_file = pathlib.Path(__file__).resolve().parent.parent / "debian" / "copyright"
+    copyright_file = pathlib.Path(__file__).resolve().parents[2] / "debian" / "copyright"
     lines = copyright_file.read_text(encoding="utf-8").splitlines()
     start = next(i for i, line in enumerate(lines) if line.startswith("License: LicenseRef-orvane"))
     body = []
