@@ -4,6 +4,8 @@
 # named suite_*, so that none of them hides a variable of the script that a check reads.
 #
 # checks_known SUITE NAME... fails, listing the suite's checks, on a name that is none of them.
+# named_checks INTO SUITE ARGUMENT... reads arguments of the form --check NAME into the array INTO,
+# and fails, saying why, on any other argument and on a name that is not one of the suite's checks.
 # run_checks SUITE [NAME...] runs the checks named, or all of them where none is. Each runs in a
 # subshell of its own, where its first failing command ends it, so that the checks after it still
 # run; the suite then fails, naming each check that failed. A function after_check, where there
@@ -20,6 +22,22 @@ checks_known() {
             return 2
         }
     done
+}
+
+named_checks() {
+    local -n suite_into=$1
+    local suite_list=$2
+    shift 2
+    suite_into=()
+    while (($#)); do
+        [[ $1 == --check && $# -ge 2 ]] || {
+            echo "expected --check NAME, not \"$*\"" >&2
+            return 2
+        }
+        suite_into+=("$2")
+        shift 2
+    done
+    checks_known "$suite_list" "${suite_into[@]}"
 }
 
 run_checks() {

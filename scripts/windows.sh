@@ -406,18 +406,9 @@ test)
     scaled_screen_checks
     ;;
 package)
-    checks=()
     shift
-    while (($#)); do
-        [[ $1 == --check && $# -ge 2 ]] || {
-            echo "usage: $0 package [--check NAME]..." >&2
-            exit 2
-        }
-        checks+=("$2")
-        shift 2
-    done
     # A misspelt name stops the run before the build.
-    checks_known windows_package_checks "${checks[@]}"
+    named_checks checks windows_package_checks "$@" || exit 2
     dependencies
     build_program
     package_program

@@ -29,16 +29,7 @@ for check in "${debian_package_checks[@]}"; do
 done
 unset check
 
-checks=()
-while (($#)); do
-    [[ $1 == --check && $# -ge 2 ]] || {
-        echo "usage: $0 [--check NAME]..." >&2
-        exit 2
-    }
-    checks+=("$2")
-    shift 2
-done
-checks_known debian_package_checks "${checks[@]}"
+named_checks checks debian_package_checks "$@" || exit 2
 ensure_packages build-essential debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils \
     man-db mmdebstrap xvfb xdotool x11-utils reprotest diffoscope-minimal faketime disorderfs \
     locales
