@@ -83,9 +83,11 @@ fresh_debian_root() {
 # build on a merged one as tainted in its .buildinfo; from Debian 13 on, /usr is merged everywhere
 # and dpkg marks nothing.
 fresh_debian_build_root() {
-    local options=()
-    [[ $1 == bookworm ]] && options=(--hook-dir=/usr/share/mmdebstrap/hooks/no-merged-usr)
-    fresh_debian_root "$1" "$2" build "${options[@]}"
+    if [[ $1 == bookworm ]]; then
+        fresh_debian_root "$1" "$2" unmerged-usr --hook-dir=/usr/share/mmdebstrap/hooks/no-merged-usr
+    else
+        fresh_debian_root "$1" "$2"
+    fi
 }
 
 run_in_debian_root() {
