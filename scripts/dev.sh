@@ -12,6 +12,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # A release refuses a changed work tree before anything is built; it builds through package.
 [[ $mode == release ]] && exec bash "$root/packaging/release/release.sh"
+# The package is built from debian/ with what it asks for, so it needs no build of its own here,
+# and a misspelt --check is refused at once.
+[[ $mode == package ]] && exec bash "$root/packaging/debian/package.sh" "${@:2}"
 
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev \
@@ -82,9 +85,6 @@ test)
 
     # The plain suite last, so that the run closes on its count.
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
-    ;;
-package)
-    bash "$root/packaging/debian/package.sh" "${@:2}"
     ;;
 *)
     echo "usage: $0 [run|test|build|package [--check NAME]...|release]" >&2

@@ -55,7 +55,8 @@ windows_packages() {
 
 bill_of_materials() {
     local sbom="$release/$name.spdx.json" repository
-    repository=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$root/build/CMakeCache.txt")
+    # The address that the Windows packages, just built, carry; a fresh clone has no other build.
+    repository=$(sed -n 's/^ORVANE_ABOUT_REPOSITORY_URL:[A-Z]*=//p' "$root/build-windows/CMakeCache.txt")
     say "the bill of materials, $(basename "$sbom")"
     /usr/bin/python3 "$root/packaging/release/third_party.py" sbom "$sbom" "$release/sources" \
         "$(git -C "$root" rev-parse HEAD)" "$(commit_time)" "$repository" \
