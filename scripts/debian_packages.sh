@@ -1,5 +1,7 @@
 # Sourced by the scripts that set things up. ensure_packages installs the Debian packages it is
 # given that are missing, when run as root; as another user it prints the line to run and exits.
+# It leaves out what they only recommend, unless ORVANE_INSTALL_RECOMMENDS=1 asks for a desktop's
+# set, in which the tests must pass too.
 ensure_packages() {
     local package missing=()
     for package in "$@"; do
@@ -9,7 +11,9 @@ ensure_packages() {
     ((${#missing[@]})) || return 0
     if [[ $(id -u) -eq 0 ]]; then
         apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        local recommends=--no-install-recommends
+        [[ ${ORVANE_INSTALL_RECOMMENDS:-} != 1 ]] || recommends=--install-recommends
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$recommends" "${missing[@]}"
     else
         echo "Missing packages; install them first with:"
         echo "  sudo apt-get install -y ${missing[*]}"
