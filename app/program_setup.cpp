@@ -20,7 +20,14 @@ void prepare_toolkit() {
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
+// A linker takes a compiled resource out of a static library only when something names it; this
+// names it, whichever library holds it. Outside any namespace, as the resource's own symbol is.
+static void load_embedded_icons() {
+    Q_INIT_RESOURCE(desktop);
+}
+
 void present_as_desktop_program() {
+    load_embedded_icons();
     QIcon icon;
     // Every file is decoded here, at start-up, so the window carries only the small sizes.
     for (const int size : {16, 32, 48, 64})

@@ -19,7 +19,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 source "$root/scripts/debian_packages.sh"
 ensure_packages cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev \
     libxcb1-dev libxml2-dev libicu-dev weston qtwayland5 \
-    libgtest-dev googletest clang desktop-file-utils ninja-build xvfb python3 \
+    libgtest-dev googletest clang desktop-file-utils ninja-build xvfb xdotool x11-utils python3 \
     python3-jsonschema node-spdx-license-ids node-spdx-exceptions unzip
 # The sanitizer runtime of the clang that the release installs, whichever version that is.
 ensure_packages "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
@@ -46,6 +46,12 @@ bounded_fuzz_run() {
         sed 's/.*: */fuzz executions: /' || true
 }
 
+# What a Qt program keeps of its own in the user's configuration folder, with each file's time.
+home_configuration() {
+    find "${XDG_CONFIG_HOME:-$HOME/.config}" -maxdepth 1 -name 'QtProject*' -printf '%p %T@\n' \
+        2>/dev/null | sort
+}
+
 other_generator_builds() {
     # Visual Studio's kind of build: one folder, a folder of outputs per configuration.
     cmake -S "$root" -B "$root/build-multi" -G "Ninja Multi-Config" -DORVANE_BUILD_BENCH=OFF \
@@ -65,6 +71,7 @@ test)
     # Asked for first, so that a missing package stops the run before the long builds.
     ensure_packages qt6-base-dev qt6-base-dev-tools qt6-wayland
     export QT_QPA_PLATFORM=offscreen
+    home_before=$(home_configuration)
     other_generator_builds
 
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON \
@@ -85,6 +92,11 @@ test)
 
     # The plain suite last, so that the run closes on its count.
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    [[ $(home_configuration) == "$home_before" ]] || {
+        echo "the tests changed the configuration in the home of whoever runs them:" >&2
+        diff <(echo "$home_before") <(home_configuration) >&2
+        exit 1
+    }
     ;;
 *)
     echo "usage: $0 [run|test|build|package [--check NAME]...|release]" >&2

@@ -23,6 +23,7 @@ packages="$root/build/packages"
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/debian_roots.sh"
 source "$root/scripts/private_display.sh"
+source "$root/scripts/shipped_windows.sh"
 source "$root/scripts/check_suite.sh"
 for check in "${debian_package_checks[@]}"; do
     source "$root/packaging/debian/checks/$check.sh"

@@ -3,8 +3,9 @@
 #   sources, with its dependencies; starts the program there under Xvfb; purges it
 # Reads: the install's and the purge's output, the program's windows and processes, the package's
 #   files in the root
-# Must hold: apt installs it; the program's window shows and it still runs 3 seconds later; once
-#   closed, none of its processes is left; after the purge none of the package's files is
+# Must hold: apt installs it; the program's main window shows with its title and icon, and so
+#   does an editor opened from it; the program still runs 3 seconds later; once closed, none of its
+#   processes is left; after the purge none of the package's files is
 
 # Sets target to where the package is tried, a fresh Debian root, and in_root to the command that
 # runs what follows it there: with /proc and /dev mounted in a namespace of its own, so that the
@@ -77,24 +78,6 @@ start_program() {
     session=$!
 }
 
-# Sets window to the program's first visible window, or window_failure to why there is none.
-await_window() {
-    local seconds=$1
-    local deadline=$((SECONDS + seconds))
-    window=
-    while ((SECONDS < deadline)); do
-        window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -n 1) || true
-        [[ -z $window ]] || return 0
-        if ! kill -0 "$session" 2>/dev/null; then
-            window_failure="$name ended before a window of it showed"
-            return 1
-        fi
-        sleep 0.5
-    done
-    window_failure="no window of $name showed within $seconds seconds"
-    return 1
-}
-
 # The processes of the program's session, and in the clean root any process whose root it is.
 program_leftovers() {
     local proc
@@ -139,13 +122,10 @@ start_in_root() {
     step "starting /usr/bin/$name $(described), under Xvfb"
     start_private_display 1920x1080
     start_program "/usr/bin/$name"
-    await_window 30 || {
+    check_shipped_windows "$session" "${version%%-*}" || {
         cat "$work/program.log"
         fail "$window_failure"
     }
-    echo "window $window \"$(xdotool getwindowname "$window")\"," \
-        "$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 }
-                                           /Map State:/ { s = $3 } END { print w "x" h ", " s }')"
     sleep 3
     kill -0 "$session" 2>/dev/null || fail "$name ended by itself: $(cat "$work/program.log")"
     echo "still running 3 seconds later; closed"
