@@ -48,8 +48,9 @@ bounded_fuzz_run() {
 
 # What a Qt program keeps of its own in the user's configuration folder, with each file's time.
 home_configuration() {
-    find "${XDG_CONFIG_HOME:-$HOME/.config}" -maxdepth 1 -name 'QtProject*' -printf '%p %T@\n' \
-        2>/dev/null | sort
+    local folder=${XDG_CONFIG_HOME:-$HOME/.config}
+    [[ -d $folder ]] || return 0
+    find "$folder" -maxdepth 1 -name 'QtProject*' -printf '%p %T@\n' | sort
 }
 
 other_generator_builds() {
