@@ -16,6 +16,7 @@
 #include <QTextEdit>
 
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,8 @@ void LabEditor::run_modal() {
 
 template <typename Table>
 void LabEditor::save_checked(Table& table, int number) {
+    if (!dates_are_whole())
+        return;
     using Record = std::decay_t<decltype(table.read(number))>;
     const Record record = typed_record<Record>(fields_);
     if (!let_through(lab_checks(record)))
@@ -121,6 +124,23 @@ void LabEditor::save_into(CurrentLabTable& table, int number) {
 
 void LabEditor::save_into(PreviousLabTable& table, int number) {
     save_checked(table, number);
+}
+
+// A date field that shows no whole date would store the date it held before, which the user no
+// longer sees.
+bool LabEditor::dates_are_whole() {
+    const std::pair<QDateEdit*, const char*> dates[] = {{fields_.begin_date, "Beginning date"},
+                                                        {fields_.end_date, "Ending date"}};
+    for (const auto& [field, name] : dates) {
+        if (field == nullptr || shows_whole_date(*field))
+            continue;
+        dialog_critical(QStringLiteral("%1 is not a whole date: type it in full, as year-month-day "
+                                       "(for example 1999-10-05).")
+                            .arg(QLatin1String(name)));
+        field->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool LabEditor::let_through(const LabChecks& checks) {

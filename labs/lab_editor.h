@@ -58,6 +58,8 @@ protected:
 private:
     template <typename Table>
     void save_checked(Table& table, int number);
+    // Shows why and takes the user there where a date field holds no whole date; true otherwise.
+    bool dates_are_whole();
     // Shows the refusal or asks the question, and takes the user to its field; true when the
     // record may be stored.
     bool let_through(const LabChecks& checks);
