@@ -9,18 +9,21 @@
 # run_checks SUITE [NAME...] runs the checks named, or all of them where none is. Each runs in a
 # subshell of its own, where its first failing command ends it, so that the checks after it still
 # run; the suite then fails, naming each check that failed. A function after_check, where there
-# is one, runs after each check in its subshell, whether it passed or not. A condition (run_checks
-# ... || ...) would turn errexit off inside every check, so run_checks stands as a command of its own.
+# is one, runs after each check in its subshell, whether it passed or not. A condition
+# (run_checks ... || ...) would turn errexit off inside every check, so run_checks stands as a
+# command of its own.
 
 checks_known() {
     local -n suite_known=$1
     shift
-    local suite_name
+    local suite_name suite_check
     for suite_name in "$@"; do
-        [[ " ${suite_known[*]} " == *" $suite_name "* ]] || {
-            echo "there is no check named \"$suite_name\"; the checks are: ${suite_known[*]}" >&2
-            return 2
-        }
+        # Whole names only: a part of one, or two of them with a blank between, is none.
+        for suite_check in "${suite_known[@]}"; do
+            [[ $suite_name == "$suite_check" ]] && continue 2
+        done
+        echo "there is no check named \"$suite_name\"; the checks are: ${suite_known[*]}" >&2
+        return 2
     done
 }
 
@@ -46,7 +49,7 @@ run_checks() {
     shift
     local suite_name suite_chosen=() suite_failed=() suite_status
     for suite_name in "${suite_checks[@]}"; do
-        if (($# == 0)) || [[ " $* " == *" $suite_name "* ]]; then
+        if (($# == 0)) || printf '%s\n' "$@" | grep -qxF -- "$suite_name"; then
             suite_chosen+=("$suite_name")
         fi
     done

@@ -46,6 +46,14 @@ expect "--check arguments name the checks" \
 expect "a name that is no check is refused with the list" \
     'named_checks chosen suite --check lats' 2 \
     'there is no check named "lats"; the checks are: first stops reads last'
+expect "a part of a name is refused" \
+    'named_checks chosen suite --check las' 2 \
+    'there is no check named "las"; the checks are: first stops reads last'
+expect "a part of a name given to run_checks runs nothing" \
+    'run_checks suite irs' 2 'there is no check named "irs"; the checks are: first stops reads last'
+expect "two names in one argument are refused" \
+    'named_checks chosen suite --check "first stops"' 2 \
+    'there is no check named "first stops"; the checks are: first stops reads last'
 expect "an argument that is not --check NAME is refused" \
     'named_checks chosen suite --check' 2 'expected --check NAME, not "--check"'
 ((failures == 0))
