@@ -99,6 +99,7 @@ private slots:
     void fitted_geometry();
     void fits_into_small_screens_data();
     void fits_into_small_screens();
+    void focus_ring_stays_inside_a_scrolling_page_data();
     void focus_ring_stays_inside_a_scrolling_page();
     void pages_that_scroll_keep_the_tab_shown_data();
     void pages_that_scroll_keep_the_tab_shown();
@@ -459,9 +460,18 @@ void MainWindowTest::fits_into_small_screens() {
     }
 }
 
-// A field taller than the room left for it stands partly out of its page; its ring must not be
-// drawn across the lines below the page.
+void MainWindowTest::focus_ring_stays_inside_a_scrolling_page_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("wholly_out");
+    add_row("a field partly below the page's visible part", "comments_contact", false);
+    add_row("a field wholly above it", "first_name", true);
+}
+
+// A field taller than the room left for it stands partly out of its page, or a scrolled page
+// hides it whole; its ring must not be drawn across what lies outside the page.
 void MainWindowTest::focus_ring_stays_inside_a_scrolling_page() {
+    QFETCH(QString, field);
+    QFETCH(bool, wholly_out);
     QMainWindow& window = *session_.window;
     fit_into_area(window, QRect(0, 0, 960, 520), windows_frame);
     window.activateWindow();
@@ -469,18 +479,25 @@ void MainWindowTest::focus_ring_stays_inside_a_scrolling_page() {
     auto* scroller =
         qobject_cast<QScrollArea*>(child<QTabWidget>(window, "tabWidget")->currentWidget());
     QVERIFY(scroller != nullptr);
-    auto* comments = child<QTextEdit>(window, "comments_contact");
-    comments->setFocus();
+    QWidget* shown = widget_named(window, field);
+    shown->setFocus();
     const QWidget* viewport = scroller->viewport();
-    const int top_in_page = comments->mapTo(scroller->widget(), QPoint()).y();
-    scroller->verticalScrollBar()->setValue(top_in_page + comments->height() / 2 -
-                                            viewport->height());
-    const int top = comments->mapTo(viewport, QPoint()).y();
-    QVERIFY2(top < viewport->height() && top + comments->height() > viewport->height(),
-             "the field stands partly below the page's visible part");
+    const int top_in_page = shown->mapTo(scroller->widget(), QPoint()).y();
+    QScrollBar* bar = scroller->verticalScrollBar();
+    if (wholly_out) {
+        // The ring's reach lies a few pixels around the field; the field stands well past it.
+        bar->setValue(bar->maximum());
+        QVERIFY2(shown->mapTo(viewport, QPoint()).y() + shown->height() < -8,
+                 "the field stands wholly above the page's visible part");
+    } else {
+        bar->setValue(top_in_page + shown->height() / 2 - viewport->height());
+        const int top = shown->mapTo(viewport, QPoint()).y();
+        QVERIFY2(top < viewport->height() && top + shown->height() > viewport->height(),
+                 "the field stands partly below the page's visible part");
+    }
 
     const QImage focused = window.grab().toImage();
-    comments->clearFocus();
+    shown->clearFocus();
     const QImage unfocused = window.grab().toImage();
     const qreal scale = focused.devicePixelRatio();
     const QRect visible(viewport->mapTo(&window, QPoint()), viewport->size());
@@ -496,7 +513,7 @@ void MainWindowTest::focus_ring_stays_inside_a_scrolling_page() {
                 outside << QStringLiteral("(%1, %2)").arg(x).arg(y);
         }
     }
-    QVERIFY2(inside > 0, "the ring is drawn where the field shows");
+    QVERIFY2(wholly_out || inside > 0, "the ring is drawn where the field shows");
     QVERIFY2(outside.isEmpty(), qPrintable("ring pixels outside the page: " + outside.join(' ')));
 }
 
