@@ -45,6 +45,23 @@ unsigned long transient_for(const QWidget& window) {
 // weston's panel along the top of the output.
 constexpr int weston_panel_height = 32;
 
+// Counts the activations that reach a window, to tell one that has arrived from one asked for.
+class ActivationCount : public QObject {
+public:
+    explicit ActivationCount(QWidget& window) { window.installEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
 }  // namespace
 
 class EditorWindowTest : public QObject {
@@ -98,8 +115,13 @@ void EditorWindowTest::activated_window_puts_the_editor_back_on_top() {
     QWidget& main = *session_.window;
     QVERIFY(work_editor(main, "c_lab_btn_1", [&](QDialog& editor) {
         QVERIFY(QTest::qWaitForWindowActive(&editor));
+        const ActivationCount main_activations(main);
         main.activateWindow();
-        QTRY_VERIFY(main.isActiveWindow() || editor.isActiveWindow());
+        // Read before the main window's activation has arrived, the editor is still active
+        // whether or not anything brings it back.
+        QTest::qWait(200);
+        if (main_activations.count() == 0)
+            QSKIP("the platform keeps the activation from the window that the editor blocks");
         QTRY_VERIFY(editor.isActiveWindow());
     }));
 }
