@@ -1,6 +1,7 @@
 // The whole program, as its main() runs it, with a user who opens an editor, closes it and then
-// closes the main window: the process must end by itself. tests/program_ends.sh runs it many
-// times over as a Wayland client.
+// closes the main window: the process must end by itself, and on Wayland without the toolkit's
+// teardown, which says so here where it runs. tests/program_ends.sh runs it many times over as a
+// Wayland client.
 #include "app/program.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -39,7 +42,12 @@ void open_and_close_an_editor_then_the_window() {
     QTimer::singleShot(100, window, &QWidget::close);
 }
 
+void say_the_teardown_ran() {
+    std::fputs("the application object was taken down\n", stderr);
+}
+
 void act_once_started() {
+    qAddPostRoutine(say_the_teardown_ran);
     QTimer::singleShot(200, open_and_close_an_editor_then_the_window);
 }
 
