@@ -84,7 +84,8 @@ fresh_debian_root() {
 # and dpkg marks nothing.
 fresh_debian_build_root() {
     if [[ $1 == bookworm ]]; then
-        fresh_debian_root "$1" "$2" unmerged-usr --hook-dir=/usr/share/mmdebstrap/hooks/no-merged-usr
+        fresh_debian_root "$1" "$2" unmerged-usr \
+            --hook-dir=/usr/share/mmdebstrap/hooks/no-merged-usr
     else
         fresh_debian_root "$1" "$2"
     fi

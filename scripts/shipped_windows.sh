@@ -13,11 +13,12 @@
 shipped_icon_sizes="16x16 32x32 48x48 64x64"
 
 await_program_window() {
-    local pid=$1 seconds=$2 title=$3 candidate
+    local pid=$1 seconds=$2 title=$3 candidate candidates
     local deadline=$((SECONDS + seconds))
     window=
     while ((SECONDS < deadline)); do
-        for candidate in $(xdotool search --onlyvisible --class orvane-experimentalist 2>/dev/null); do
+        candidates=$(xdotool search --onlyvisible --class orvane-experimentalist 2>/dev/null) || true
+        for candidate in $candidates; do
             if [[ $(xdotool getwindowname "$candidate" 2>/dev/null) == "$title" ]]; then
                 window=$candidate
                 return 0
@@ -44,7 +45,8 @@ check_window_icon() {
     echo "  icons: ${sizes:-none}"
     for size in $shipped_icon_sizes; do
         [[ " $sizes" == *" $size "* ]] || {
-            window_failure="the window \"$2\" carries the icons \"${sizes:-none}\", not $shipped_icon_sizes"
+            window_failure="the window \"$2\" carries the icons \"${sizes:-none}\","
+            window_failure+=" not $shipped_icon_sizes"
             return 1
         }
     done
@@ -67,7 +69,8 @@ check_shipped_windows() {
     xdotool key space
     await_program_window "$pid" 20 "$editor_title" || return 1
     editor=$window
-    transient=$(xprop -id "$editor" WM_TRANSIENT_FOR | sed -nE 's/.*window id # (0x[0-9a-f]+).*/\1/p')
+    transient=$(xprop -id "$editor" WM_TRANSIENT_FOR |
+        sed -nE 's/.*window id # (0x[0-9a-f]+).*/\1/p')
     echo "editor $editor \"$editor_title\", transient for ${transient:-no window}"
     check_window_icon "$editor" "$editor_title" || return 1
     ((transient == main)) || {

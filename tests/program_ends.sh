@@ -11,13 +11,13 @@ for platform in "$@"; do
         output=$(QT_QPA_PLATFORM=$platform timeout --kill-after=5 30 "$program" 2>&1)
         status=$?
         if ((status == 124 || status == 137)); then
-            echo "$platform, run $run of $times: still running 30 seconds after its window was closed"
+            echo "$platform, run $run of $times: still running 30 seconds after its window closed"
             exit 1
         elif ((status != 0)); then
             echo "$platform, run $run of $times: ended with exit code $status: $output"
             exit 1
         elif [[ $output == *"the application object was taken down"* ]]; then
-            echo "$platform, run $run of $times: ended through the toolkit's teardown of the display"
+            echo "$platform, run $run of $times: ended through the toolkit's teardown"
             exit 1
         fi
     done

@@ -105,23 +105,30 @@ date_build_information() (
 # dpkg-buildpackage writes beside the tree it builds, so it builds a copy of the project's files
 # and leaves the work tree as it was. The copy is in the check's own folder: dpkg maps the build
 # folder out of the debug information only where its path has no blank or other such character,
-# and the build ID of the program, which the package holds, depends on it. What it makes moves
-# to build/packages/.
-build_package() {
-    step "building $(basename "$deb") from debian/ (version $version from debian/changelog)"
-    local built="$work/build" tree="$work/build/$name-${version%-*}"
-    rm -rf "$packages"
-    mkdir -p "$packages"
+# and the build ID of the program, which the package holds, depends on it. What it makes, the
+# .buildinfo dated, moves to the folder given, beside the build's log.
+build_package_into() {
+    local into=$1 built
+    built=$(mktemp -d "$work/build.XXXX")
+    local tree="$built/$name-${version%-*}" log="$1/build.log"
+    rm -rf "$into"
+    mkdir -p "$into"
     copy_project_files "$tree"
     (cd "$tree" && DEB_BUILD_OPTIONS=parallel=$build_jobs dpkg-buildpackage -b -us -uc \
-        --jobs="$build_jobs" >"$packages/build.log" 2>&1) || {
-        tail -n 40 "$packages/build.log"
-        fail "dpkg-buildpackage, whose log is build/packages/build.log"
+        --jobs="$build_jobs" >"$log" 2>&1) || {
+        tail -n 40 "$log"
+        fail "dpkg-buildpackage, whose log is ${log#"$root/"}"
     }
-    date_build_information "$tree" >>"$packages/build.log" 2>&1 ||
-        fail "dating the .buildinfo, whose log is build/packages/build.log"
-    find "$built" -maxdepth 1 -type f -exec mv -t "$packages" {} +
-    [[ -e $deb && -e $changes ]] || fail "dpkg-buildpackage made no $(basename "$deb")"
+    date_build_information "$tree" >>"$log" 2>&1 ||
+        fail "dating the .buildinfo, whose log is ${log#"$root/"}"
+    find "$built" -maxdepth 1 -type f -exec mv -t "$into" {} +
+    [[ -e $into/$(basename "$deb") && -e $into/$(basename "$changes") ]] ||
+        fail "dpkg-buildpackage made no $(basename "$deb")"
+}
+
+build_package() {
+    step "building $(basename "$deb") from debian/ (version $version from debian/changelog)"
+    build_package_into "$packages"
     echo "Depends: $(dpkg-deb -f "$deb" Depends)"
     dpkg-deb -x "$deb" "$work/package"
 }

@@ -1,8 +1,9 @@
 # Sourced by release.sh, after debian_roots.sh: the Debian files of a release, each made from the
 # commit that is checked out. stable_release_package RELEASE NUMBER OUT builds and checks the
 # package for that stable release (bookworm 12, trixie 13) in a clean root of it, with the version
-# suffix ~debNUMBERu1, and copies the .deb and its .buildinfo, which must name no taint, to OUT. source_package OUT writes
-# the project's own Debian source package (.dsc, orig tarball, Debian tarball) to OUT.
+# suffix ~debNUMBERu1, and copies the .deb and its .buildinfo, which must name no taint, to OUT.
+# source_package OUT writes the project's own Debian source package (.dsc, orig tarball, Debian
+# tarball) to OUT.
 # source_package_builds RELEASE DIR shows that the source package in DIR builds from its files
 # alone in a clean root of RELEASE.
 

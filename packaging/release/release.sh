@@ -25,7 +25,8 @@ refuse_uncommitted_changes() {
     changes=$(git -C "$root" status --porcelain)
     if [[ -n $changes ]]; then
         {
-            echo "The work tree has changes that are not committed; a release is made of a commit alone."
+            echo "The work tree has changes that are not committed;" \
+                "a release is made of a commit alone."
             echo "Commit or remove these first:"
             echo "$changes"
         } >&2

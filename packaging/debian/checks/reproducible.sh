@@ -1,7 +1,9 @@
 # bash scripts/dev.sh package --check reproducible
 # Reads: two more builds of the same files under other paths, the second with reprotest's
-#   variations, compared with diffoscope
-# Must hold: both give the same bytes, and the .deb in build/packages/ is those bytes
+#   variations, compared with diffoscope; and one more build as this script makes it
+# Must hold: both give the same bytes, and the .deb in build/packages/ is those bytes; every file
+#   that the build makes and a release ships (the .deb, the .buildinfo, the .changes) is the same
+#   bytes when the package is built again later
 
 # Two more builds of the same files, each under a path of its own, compared by reprotest with
 # diffoscope: the second with every variation reprotest brings but user_group, which needs a
@@ -36,6 +38,21 @@ check_reproducible() {
     sed 's/^/  /' "$results/SHA256SUMS"
     compare_with_rebuild "$deb" "$results/control/$(basename "$deb")"
     echo "and $(basename "$deb") in build/packages/ is the same bytes as theirs"
+    same_files_when_built_again
+}
+
+# reprotest's varied builds write .buildinfo files of their own, which record the variations;
+# the files as this script dates them must come out the same from a build at another time.
+same_files_when_built_again() {
+    local again="$work/again" file compared=()
+    step "one more build as this script makes it, every file compared with build/packages/"
+    build_package_into "$again"
+    for file in "$again"/*; do
+        [[ $(basename "$file") != build.log ]] || continue
+        compare_with_rebuild "$packages/$(basename "$file")" "$file"
+        compared+=("$(basename "$file")")
+    done
+    echo "the same bytes: ${compared[*]}"
 }
 
 compare_with_rebuild() {
