@@ -90,10 +90,10 @@ std::array<QPushButton*, 6> XMLTemplateExperimentalist::previous_lab_buttons() c
 void XMLTemplateExperimentalist::apply_styles() {
     apply_importance_styles(field_importance());
     for (QPushButton* button : current_lab_buttons())
-        button->setStyleSheet(button_padding_style);
+        pad_button(*button);
     for (QPushButton* button : previous_lab_buttons())
-        button->setStyleSheet(button_padding_style);
-    ui.buttonBox->setStyleSheet(button_padding_style);
+        pad_button(*button);
+    pad_button(*ui.buttonBox);
 }
 
 void XMLTemplateExperimentalist::fill_state_list() {

@@ -75,7 +75,7 @@ void LabEditor::set_up_form(const QString& title, const LabEditorFields& fields)
     take_plain_text_only(*fields.comment);
 
     for (QPushButton* button : {fields.save, fields.clear, fields.cancel})
-        button->setStyleSheet(button_padding_style);
+        pad_button(*button);
     install_drawing_aids(*this);
     connect(fields.cancel, &QPushButton::clicked, this, &LabEditor::close_add_lab);
     connect(fields.clear, &QPushButton::clicked, this, &LabEditor::clear_add_lab);

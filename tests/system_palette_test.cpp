@@ -413,7 +413,8 @@ void SystemPaletteTest::changes_are_followed_data() {
 }
 
 // After a change of the system's palette the windows show the colours that windows opened under
-// it show: the open lists' highlight, the fields' selection and the About box's link.
+// it show: the open lists' highlight, the fields' selection, the About box's link and the padded
+// buttons' faces.
 void SystemPaletteTest::changes_are_followed() {
     QFETCH(QPalette, opened_under);
     QFETCH(QPalette, changed_to);
@@ -426,9 +427,16 @@ void SystemPaletteTest::changes_are_followed() {
         const auto* label =
             boxes.isEmpty() ? nullptr
                             : boxes.first()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        // A button's face as drawn, beside its text.
+        const auto face = [&window](const char* name) {
+            auto* button = child<QPushButton>(window, QLatin1String(name));
+            const QImage image = button->grab().toImage();
+            return image.pixelColor(6, image.height() / 2).name();
+        };
         return QStringList{list->palette().color(QPalette::Highlight).name(),
                            field->palette().color(QPalette::Highlight).name(),
-                           label ? label->palette().color(QPalette::Link).name() : QString()};
+                           label ? label->palette().color(QPalette::Link).name() : QString(),
+                           face("buttonBox"), face("c_lab_btn_1")};
     };
 
     QApplication::setPalette(changed_to);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -47,6 +49,17 @@ QString field_style(const char* selector, const FieldColours& colours) {
                "%1{border-width: 2px; border-style: solid; border-color: %2; "
                "background-color: %3; padding: 5px}")
         .arg(QLatin1String(selector), rgb(colours.border), rgb(colours.background));
+}
+
+void pad_button(QPushButton& button) {
+    button.setStyleSheet(button_padding_style);
+    // Polishing under a style sheet fixes the button's colours as they are at that moment.
+    follow_palette(button, [&button] {
+        if (!button.testAttribute(Qt::WA_WState_Polished))
+            return;
+        button.style()->unpolish(&button);
+        button.style()->polish(&button);
+    });
 }
 
 void apply_importance_styles(const ImportanceTable& fields) {

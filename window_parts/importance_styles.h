@@ -25,3 +25,8 @@ QString field_style(const char* selector, const FieldColours& colours);
 void apply_importance_styles(const ImportanceTable& fields);
 
 inline const QString button_padding_style = QStringLiteral("QPushButton{padding: 5px}");
+
+class QPushButton;
+
+// The padding style on a button, whose face keeps the system's colours while its palette changes.
+void pad_button(QPushButton& button);
