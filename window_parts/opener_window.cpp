@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +15,8 @@
 #include <QX11Info>
 #endif
 #endif
+
+#include <algorithm>
 
 namespace {
 
@@ -28,29 +31,39 @@ QWidget* opener_of(const QWidget& window) {
     return nullptr;
 }
 
-// Qt's X11 platform writes WM_TRANSIENT_FOR for dialog types only, and clears it on every show.
-// Written on Qt's own connection right after the show, it reaches the server in the same flush
-// as the request to map the window, before the window manager asks for it.
-void write_transient_for(const QWidget& window, const QWidget& opener) {
 #ifdef ORVANE_X11
+xcb_connection_t* x11_connection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+        return nullptr;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
 #else
-    xcb_connection_t* connection = QX11Info::connection();
+    return QX11Info::connection();
 #endif
-    if (connection == nullptr)
+}
+#endif
+
+// Qt's X11 platform writes WM_TRANSIENT_FOR for dialog types only, and deletes it as it asks for
+// the window to be mapped; a window manager reads the hint as that request reaches it. Qt's own
+// connection holds the server from the show until it has written the hint, so that no window
+// manager can read the window's properties in between.
+void show_with_transient_for(QWidget& window, const QWidget& opener) {
+#ifdef ORVANE_X11
+    if (xcb_connection_t* connection = x11_connection()) {
+        xcb_grab_server(connection);
+        window.show();
+        const auto parent = xcb_window_t(opener.winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
+        xcb_ungrab_server(connection);
+        xcb_flush(connection);
         return;
-    const auto parent = xcb_window_t(opener.winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
-                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
-    xcb_flush(connection);
+    }
 #else
-    Q_UNUSED(window)
     Q_UNUSED(opener)
 #endif
+    window.show();
 }
 
 // Some compositors let a click on the blocked window's title bar put it over the modal window,
@@ -87,6 +100,24 @@ bool places_by_transient_parent() {
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
+// A window without a parent centres itself on the screen and marks that place as the user's
+// choice, which window managers keep. It is centred over its opener instead, frame and all, and
+// kept within the available area of the opener's screen. Wayland places windows itself.
+void centre_over(QWidget& window, const QWidget& opener) {
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const QRect opener_frame = opener.frameGeometry();
+    // The window's own frame is not known before it is shown; the opener's is the same kind.
+    const QSize frame = window.size() + (opener_frame.size() - opener.size());
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(opener_frame.center());
+    const QScreen* screen = opener.screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : placed;
+    placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - frame.width())));
+    placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - frame.height())));
+    window.move(placed.topLeft());
+}
+
 }  // namespace
 
 void show_over_opener(QWidget& window) {
@@ -95,12 +126,12 @@ void show_over_opener(QWidget& window) {
         window.show();
         return;
     }
+    centre_over(window, *opener);
     if (places_by_transient_parent()) {
         // The transient parent has to be known before the window's surface is made.
         window.winId();
         window.windowHandle()->setTransientParent(opener->windowHandle());
     }
-    window.show();
-    write_transient_for(window, *opener);
+    show_with_transient_for(window, *opener);
     new BackOnTop(window, *opener);
 }
