@@ -1,7 +1,7 @@
 // Fills the real windows with a sample scientist and saves pictures of them for the README, as
 // the X server shows them; as a Wayland client, one picture of the main window with an editor
-// open, as the compositor shows them. Run under Xvfb (scripts/screenshots.sh sets it up); the title bars
-// belong to the desktop's window manager and are left out.
+// open, as the compositor shows them. Run under Xvfb (scripts/screenshots.sh sets it up); the title
+// bars belong to the desktop's window manager and are left out.
 #include "app/main_window.h"
 #include "tests/screenshots/sample_window.h"
 #include "tests/window_test_support.h"
