@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Run by hand, as root: runs the Debian package check (packaging/debian/package.sh) as it is, and
+# Run by hand, as root: runs the Debian package's check install-start-purge
+# (packaging/debian/package.sh --check install-start-purge) as it is, and
 # made to fail three ways by stand-ins put first on its PATH: mmdebstrap failing, the program
 # ending at once (the X server stand-in names a display that no server serves), and a program that
 # never shows a window and outlives the display's end (chroot runs two sleeps in the root in place
 # of the program). With ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1 and no clean root, it must refuse
 # when the package is installed here (dpkg-query's stand-in says so). Each run must end as its
-# row says. Afterwards dpkg -l must be as before, and no process of the run's may
-# be left: none with the run's marker in its environment, none whose root or working folder is
-# in the run's temporary folder; nor any mount there.
+# row says. Afterwards the package must stand on this machine as it stood before (installed or
+# not: other programs may install other packages meanwhile), and no process of the run's may be
+# left: none with the run's marker in its environment, none whose root or working folder is in the
+# run's temporary folder; nor any mount there.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,6 +34,11 @@ stand_in() {
     chmod +x "$folder/$command"
 }
 
+# The package as dpkg knows it on this machine: its status and version, or nothing.
+package_here() {
+    dpkg-query -W -f='${Status} ${Version}\n' orvane-experimentalist 2>/dev/null || true
+}
+
 leftovers() {
     local marker=$1 temporary=$2 proc
     for proc in /proc/[0-9]*; do
@@ -53,10 +60,11 @@ run_case() {
     done
     echo "== $case: stand-ins $commands, environment $environment;" \
         "expecting exit code $expected_status and \"$expected_line\""
-    dpkg -l >"$folder/dpkg-before"
+    package_here >"$folder/dpkg-before"
     env ORVANE_CHECK_RUN="$case-$$" TMPDIR="$folder/tmp" PATH="$folder/bin:$PATH" \
-        ${environment/none/} bash "$root/packaging/debian/package.sh" >"$folder/log" 2>&1 || status=$?
-    dpkg -l >"$folder/dpkg-after"
+        ${environment/none/} bash "$root/packaging/debian/package.sh" \
+        --check install-start-purge >"$folder/log" 2>&1 || status=$?
+    package_here >"$folder/dpkg-after"
     sleep 2
     if ((status != expected_status)) || ! grep -qF "$expected_line" "$folder/log"; then
         tail -n 30 "$folder/log"
@@ -66,7 +74,7 @@ run_case() {
         grep -F "$expected_line" "$folder/log" | sed 's/^/  /'
     fi
     if ! diff "$folder/dpkg-before" "$folder/dpkg-after"; then
-        echo "FAILED: dpkg -l changed (another apt run at the same time shows here too)" >&2
+        echo "FAILED: the package's state on this machine changed" >&2
         failed=1
     fi
     left=$(leftovers "$case-$$" "$folder/tmp")
@@ -75,7 +83,7 @@ run_case() {
         echo "$left" >&2
         failed=1
     fi
-    ((failed == 0)) && echo "  dpkg -l as before; no process of the run's left"
+    ((failed == 0)) && echo "  the package's state here as before; no process of the run's left"
     return "$failed"
 }
 
@@ -84,10 +92,10 @@ failed=0
 while IFS='|' read -r case commands environment status line; do
     run_case "$case" "$commands" "$environment" "$status" "$line" || failed=1
 done <<'EOF'
-passes|none|none|0|every check passed
+passes|none|none|0|== the checks passed:
 no-clean-root|mmdebstrap|none|1|no clean Debian root for the package: mmdebstrap could not make it
 installed-copy-kept|mmdebstrap,dpkg-query|ORVANE_PACKAGE_CHECK_ON_THIS_MACHINE=1|1|the check would purge this machine's own orvane-experimentalist
-program-ends-at-once|Xvfb|none|1|orvane-experimentalist ended before a window of it showed
-never-a-window|chroot|none|1|no window of orvane-experimentalist showed within 30 seconds
+program-ends-at-once|Xvfb|none|1|the program ended before its window
+never-a-window|chroot|none|1|of the program showed within 30 seconds
 EOF
 exit "$failed"
