@@ -3,7 +3,9 @@
 # at 96 dpi, with Xft.dpi 120 and 144 (125 % and 150 %), and with QT_SCALE_FACTOR 1.5 and 2. For
 # each it prints the scale factor, the windows' sizes in device pixels, whether the main window was
 # fitted into the screen and every widget that is cut off, and keeps the pictures in
-# build/scaled-screens/. Fails when a window has anything cut off or off the screen.
+# build/scaled-screens/. Fails when a window has anything cut off or off the screen. The picture
+# of the focus ring on a scrolled page at QT_SCALE_FACTOR 2 is the one docs/architecture.md shows:
+# it is copied to docs/screenshots/main-window-scaled-focus.png.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output="$root/build/scaled-screens"
@@ -37,4 +39,6 @@ xft-dpi-144 Xft.dpi:144 none
 scale-factor-1.5 none QT_SCALE_FACTOR=1.5
 scale-factor-2 none QT_SCALE_FACTOR=2
 EOF
+cp "$output/scale-factor-2/main-window-comments-focus.png" \
+    "$root/docs/screenshots/main-window-scaled-focus.png"
 exit "$failed"

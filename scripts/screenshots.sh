@@ -52,13 +52,16 @@ take_dark_pictures() {
 }
 
 # weston's headless compositor, started with --debug so that its screenshooter may take the picture.
+# Its panel shows no clock, which would make every picture another.
 take_wayland_picture() {
     say "weston's headless compositor, 1024 x 600"
     local runtime status=0
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
-    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width=1024 \
-        --height=600 --socket=wayland-pictures --idle-time=0 --debug >"$runtime/weston.log" 2>&1 &
+    printf '[shell]\nclock-format=none\n' >"$runtime/weston.ini"
+    XDG_RUNTIME_DIR=$runtime weston --config="$runtime/weston.ini" --backend=headless-backend.so \
+        --use-pixman --width=1024 --height=600 --socket=wayland-pictures --idle-time=0 --debug \
+        >"$runtime/weston.log" 2>&1 &
     local compositor=$!
     sleep 2
     XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-pictures QT_QPA_PLATFORM=wayland \
