@@ -70,7 +70,7 @@ run)
     ;;
 test)
     # Asked for first, so that a missing package stops the run before the long builds.
-    ensure_packages qt6-base-dev qt6-base-dev-tools qt6-wayland
+    ensure_packages qt6-base-dev qt6-base-dev-tools qt6-wayland kwin-wayland
     export QT_QPA_PLATFORM=offscreen
     home_before=$(home_configuration)
     other_generator_builds

@@ -323,6 +323,23 @@ use_built_libraries() {
         "$(dirname "$($host-g++-posix -print-file-name=libwinpthread-1.dll)")")"
 }
 
+# Each editor centred over the main window, moved to either side of a wide screen, on the windows
+# platform: the same test as on X11.
+editor_position_check() {
+    start_private_display 2560x1080
+    trap stop_private_display EXIT
+    fresh_wine_prefix "$wine_prefixes/editor-position"
+    set_wine_environment QT_ASSUME_STDERR_HAS_CONSOLE 1
+    use_built_libraries
+    say "the editors' position over the main window"
+    local status=0
+    wine "$build/tests/editor_window_test.exe" editor_opens_over_its_window 2>/dev/null |
+        tr -d '\r' || status=$?
+    wineserver --wait
+    stop_private_display
+    return "$status"
+}
+
 # The real windows on the windows platform, on a 1920 x 1080 screen at Windows' 100, 125, 150 and
 # 200 %: each photographed, and checked for anything cut off or off the screen.
 scaled_screen_checks() {
@@ -403,6 +420,7 @@ test)
     dependencies
     build_program
     run_tests
+    editor_position_check
     scaled_screen_checks
     ;;
 package)

@@ -1,20 +1,24 @@
 // The laboratory editors' windows and the main window as the window system sees them. ctest runs
-// it on the offscreen platform, on X11 (Xvfb) and as a Wayland client of weston.
+// it on the offscreen platform, on X11 (Xvfb) and as a Wayland client of weston and of kwin;
+// scripts/windows.sh runs it on Windows' own platform under Wine.
 #include "app/program_setup.h"
 #include "window_test_support.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstdlib>
 
 #ifdef ORVANE_X11
 #include <poll.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -193,6 +197,7 @@ private slots:
     void editor_opens_over_its_window_data();
     void editor_opens_over_its_window();
     void transient_for_is_there_when_the_map_is_asked();
+    void keys_reach_the_editor_after_a_click_on_its_window();
     void window_fits_between_the_panels();
 
 private:
@@ -260,8 +265,8 @@ void EditorWindowTest::editor_opens_over_its_window_data() {
 void EditorWindowTest::editor_opens_over_its_window() {
     QFETCH(QString, button);
     QFETCH(Side, side);
-    if (!on("xcb"))
-        QSKIP("only X11 places the windows where the program asks");
+    if (!on("xcb") && !on("windows"))
+        QSKIP("only X11 and Windows place the windows where the program asks");
     QWidget& main = *session_.window;
     const QRect room = main.screen()->availableGeometry();
     const int width = main.frameGeometry().width();
@@ -302,6 +307,28 @@ void EditorWindowTest::transient_for_is_there_when_the_map_is_asked() {
 #else
     QSKIP("built without X11");
 #endif
+}
+
+// A click on the blocked main window gives it the keyboard; the editor asks the compositor for it
+// back (xdg_activation_v1), which Qt 5's Wayland platform cannot. Run under kwin_wayland nested in
+// an X server (tests/on_kwin.sh), whose keyboard and pointer xdotool drives: the main window fills
+// the output, and the editor, far smaller, does not reach the output's lower right corner.
+void EditorWindowTest::keys_reach_the_editor_after_a_click_on_its_window() {
+    if (!on("wayland"))
+        QSKIP("a Wayland compositor decides which window has the keyboard");
+    QWidget& main = *session_.window;
+    QTRY_VERIFY(main.isActiveWindow());
+    QVERIFY(work_editor(main, "c_lab_btn_1", [&](QDialog& editor) {
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QLineEdit* acronym = EditorWidgets::of(editor).acronym;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(acronym));
+        const ActivationCount main_activations(main);
+        QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1000", "580", "click", "1"}), 0);
+        QTRY_VERIFY(main_activations.count() > 0);
+        QTRY_VERIFY(editor.isActiveWindow());
+        QCOMPARE(QProcess::execute("xdotool", {"type", "--delay", "50", "lps"}), 0);
+        QTRY_COMPARE(acronym->text(), QStringLiteral("lps"));
+    }));
 }
 
 // Wayland tells the window neither the panel nor, before the window is shown, its frame: the
