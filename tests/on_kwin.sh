@@ -6,7 +6,7 @@ set -euo pipefail
 size=$1
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; stop_private_display' EXIT
+trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null || true; stop_private_display' EXIT
 compositor=
 start_private_display "${size%x*}x$((${size#*x} + 100))"
 # kwin_wayland carries a file capability, which a process may not be let take (a container, root
@@ -17,7 +17,8 @@ socket=wayland-orvane-kwin
     --width "${size%x*}" --height "${size#*x}" --no-lockscreen --no-global-shortcuts \
     >"$XDG_RUNTIME_DIR/kwin.log" 2>&1 &
 compositor=$!
-for ((wait = 0; wait < 200 && ! -S $XDG_RUNTIME_DIR/$socket; wait++)); do
+for ((wait = 0; wait < 200; wait++)); do
+    [[ ! -S $XDG_RUNTIME_DIR/$socket ]] || break
     kill -0 "$compositor" 2>/dev/null || break
     sleep 0.1
 done
