@@ -1,3 +1,4 @@
+#include "window_parts/date_typing.h"
 #include "labs/lab_slots.h"
 #include "window_test_support.h"
 
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // How the keys reach the field before they are typed.
 enum class Entry { tab, click_on_month, arrows_to_month, paste_over_all, paste_after_typing };
@@ -85,6 +88,7 @@ private slots:
     void typed_date_is_stored();
     void unfinished_date_keeps_the_editor_open_data();
     void unfinished_date_keeps_the_editor_open();
+    void field_destroyed_with_the_focus();
     void typed_dates_reach_the_file();
 
 private:
@@ -288,6 +292,23 @@ void DateTypingTest::unfinished_date_keeps_the_editor_open() {
         QVERIFY(labs_current_data_array.is_empty(slot));
         QVERIFY(labs_previous_data_array.is_empty(slot));
     }
+}
+
+// A date field destroyed while it has the focus loses the focus once it is no date field any
+// more, as an editor's fields may be.
+void DateTypingTest::field_destroyed_with_the_focus() {
+    auto window = std::make_unique<QWidget>();
+    auto* date = new QDateEdit(window.get());
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    type_dates_as_shown(*date);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClicks(date, QStringLiteral("20"));
+    delete date;
+    QVERIFY(QApplication::focusWidget() != date);
 }
 
 // Both editors typed in after a Tab, saved with "Save and Close", and the file generated.

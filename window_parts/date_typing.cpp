@@ -81,6 +81,9 @@ DateTyping::KeyKind DateTyping::kind_of(const QKeyEvent& key) {
 }
 
 bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
+    // A field being destroyed loses its focus once it is a date field no more.
+    if (qobject_cast<QDateEdit*>(&field_) == nullptr)
+        return false;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
