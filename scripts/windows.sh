@@ -30,6 +30,7 @@ qt="$cache/qt"
 
 source "$root/scripts/debian_packages.sh"
 source "$root/scripts/private_display.sh"
+source "$root/scripts/shipped_windows.sh"
 source "$root/packaging/windows/packages.sh"
 source "$root/packaging/windows/package_checks.sh"
 

@@ -40,6 +40,13 @@ start_program() {
     sleep 3
     import -window "$window" "$picture"
     echo "main window of $* is up; picture in ${picture#"$build/"}"
+    local icons
+    icons=$(window_icon_sizes "$window" | paste -sd ' ')
+    [[ -n $icons ]] || {
+        wineserver --kill
+        fail "the main window of $* carries no icon"
+    }
+    echo "its icons, as Wine hands them to the X server: $icons"
 }
 
 check_main_window() {
