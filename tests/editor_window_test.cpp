@@ -309,10 +309,10 @@ void EditorWindowTest::transient_for_is_there_when_the_map_is_asked() {
 #endif
 }
 
-// A click on the blocked main window gives it the keyboard; the editor asks the compositor for it
-// back (xdg_activation_v1), which Qt 5's Wayland platform cannot. Run under kwin_wayland nested in
-// an X server (tests/on_kwin.sh), whose keyboard and pointer xdotool drives: the main window fills
-// the output, and the editor, far smaller, does not reach the output's lower right corner.
+// A click on the blocked main window may give it the keyboard; the editor asks the compositor for
+// it back (xdg_activation_v1), which Qt 5's Wayland platform cannot. Run under kwin_wayland nested
+// in an X server (tests/on_kwin.sh), whose keyboard and pointer xdotool drives: the main window
+// fills the output, and the editor, far smaller, does not reach the output's lower right corner.
 void EditorWindowTest::keys_reach_the_editor_after_a_click_on_its_window() {
     if (!on("wayland"))
         QSKIP("a Wayland compositor decides which window has the keyboard");
@@ -322,9 +322,10 @@ void EditorWindowTest::keys_reach_the_editor_after_a_click_on_its_window() {
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         QLineEdit* acronym = EditorWidgets::of(editor).acronym;
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(acronym));
-        const ActivationCount main_activations(main);
         QCOMPARE(QProcess::execute("xdotool", {"mousemove", "1000", "580", "click", "1"}), 0);
-        QTRY_VERIFY(main_activations.count() > 0);
+        // kwin 5 activates the main window, and the editor then asks for the keyboard back;
+        // kwin 6 leaves the keyboard with the modal editor. Either has settled by then.
+        QTest::qWait(1000);
         QTRY_VERIFY(editor.isActiveWindow());
         QCOMPARE(QProcess::execute("xdotool", {"type", "--delay", "50", "lps"}), 0);
         QTRY_COMPARE(acronym->text(), QStringLiteral("lps"));
