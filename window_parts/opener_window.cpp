@@ -113,8 +113,10 @@ void centre_over(QWidget& window, const QWidget& opener) {
     placed.moveCenter(opener_frame.center());
     const QScreen* screen = opener.screen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : placed;
-    placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - frame.width())));
-    placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - frame.height())));
+    placed.moveLeft(
+        std::max(room.left(), std::min(placed.left(), room.right() + 1 - frame.width())));
+    placed.moveTop(
+        std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - frame.height())));
     window.move(placed.topLeft());
 }
 
