@@ -287,6 +287,11 @@ void DateTypingTest::unfinished_date_keeps_the_editor_open() {
         close_open_boxes();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(date));
         QCOMPARE(date->text(), shown);
+        // The user finishes the date where the refusal left the focus.
+        date->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(date, QStringLiteral("1999"));
+        QVERIFY2(date->text().startsWith(QLatin1String("1999-")), qPrintable(date->text()));
+        QVERIFY(shows_whole_date(*date));
     }));
     for (int slot = 1; slot <= 3; ++slot) {
         QVERIFY(labs_current_data_array.is_empty(slot));
