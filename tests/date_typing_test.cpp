@@ -173,6 +173,8 @@ void DateTypingTest::typed_date_is_stored_data() {
             plain, "1752-09-14", "1752-09-14", first_day);
     add_row("a later month of the range's first year", "p_lab_btn_2", "p_end_date", set_date, tab,
             plain, "1752-12-01", "1752-12-01", QDate(1752, 12, 1));
+    add_row("a year before the range is refused", "c_lab_btn_3", "c_begin_date", unset, tab, plain,
+            "1700-01-01", "17-01-01", unset);
     add_row("the range's last day on an unset field", "c_lab_btn_2", "c_begin_date", unset, tab,
             plain, "9999-12-31", "9999-12-31", last_day);
     add_row("the range's last day over a date", "p_lab_btn_3", "p_end_date", set_date, tab, plain,
