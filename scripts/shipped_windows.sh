@@ -17,7 +17,8 @@ await_program_window() {
     local deadline=$((SECONDS + seconds))
     window=
     while ((SECONDS < deadline)); do
-        candidates=$(xdotool search --onlyvisible --class orvane-experimentalist 2>/dev/null) || true
+        candidates=$(xdotool search --onlyvisible --class orvane-experimentalist 2>/dev/null) ||
+            true
         for candidate in $candidates; do
             if [[ $(xdotool getwindowname "$candidate" 2>/dev/null) == "$title" ]]; then
                 window=$candidate

@@ -50,7 +50,8 @@ expect "a part of a name is refused" \
     'named_checks chosen suite --check las' 2 \
     'there is no check named "las"; the checks are: first stops reads last'
 expect "a part of a name given to run_checks runs nothing" \
-    'run_checks suite irs' 2 'there is no check named "irs"; the checks are: first stops reads last'
+    'run_checks suite irs' 2 \
+    'there is no check named "irs"; the checks are: first stops reads last'
 expect "two names in one argument are refused" \
     'named_checks chosen suite --check "first stops"' 2 \
     'there is no check named "first stops"; the checks are: first stops reads last'

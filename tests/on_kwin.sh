@@ -6,8 +6,13 @@ set -euo pipefail
 size=$1
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/private_display.sh"
-trap 'kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null || true; stop_private_display' EXIT
 compositor=
+end_compositor() {
+    kill "$compositor" 2>/dev/null || true
+    wait "$compositor" 2>/dev/null || true
+    stop_private_display
+}
+trap end_compositor EXIT
 start_private_display "${size%x*}x$((${size#*x} + 100))"
 # kwin_wayland carries a file capability, which a process may not be let take (a container, root
 # without that capability): a copy carries none, and kwin needs none of it to run nested.

@@ -9,6 +9,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../scripts/private_display.sh"
 source "$here/../scripts/shipped_windows.sh"
 prefix=$(mktemp -d)
+program=
 trap 'kill "$program" 2>/dev/null; stop_private_display; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 start_private_display 1024x768
