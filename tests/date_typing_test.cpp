@@ -20,8 +20,9 @@ Q_DECLARE_METATYPE(Entry)
 
 // How the digits are typed. On French and Belgian AZERTY and on Czech and Slovak QWERTZ the top
 // row's digits need Shift, which arrives as a key of its own before each digit and after it; the
-// keypad's keys carry the keypad modifier, and Num Lock may be pressed before and after them.
-enum class Keyboard { plain, shift_for_digits, keypad, keypad_num_lock_around };
+// keypad's keys carry the keypad modifier, and Num Lock may be pressed before and after them;
+// AltGr or Caps Lock may be pressed alone between two digits.
+enum class Keyboard { plain, shift_for_digits, keypad, keypad_num_lock_around, lone_modifiers };
 Q_DECLARE_METATYPE(Keyboard)
 
 namespace {
@@ -59,7 +60,11 @@ void type_keys(QDateEdit* field, const QString& keys, Keyboard keyboard) {
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Delete, QString(), Qt::NoModifier);
         else if (key.isDigit() && keyboard == Keyboard::shift_for_digits)
             QTest::keyClick(field, ascii, Qt::ShiftModifier);
-        else if ((key.isDigit() || key == QLatin1Char('-')) && keypad)
+        else if (key.isDigit() && keyboard == Keyboard::lone_modifiers) {
+            for (const Qt::Key lone : {Qt::Key_AltGr, Qt::Key_CapsLock})
+                QTest::sendKeyEvent(QTest::Click, field, lone, QString(), Qt::NoModifier);
+            QTest::keyClick(field, ascii);
+        } else if ((key.isDigit() || key == QLatin1Char('-')) && keypad)
             QTest::keyClick(field, ascii, Qt::KeypadModifier);
         else
             QTest::keyClick(field, ascii);
@@ -151,6 +156,9 @@ void DateTypingTest::typed_date_is_stored_data() {
             "20200901", "2020-09-01", QDate(2020, 9, 1));
     add_row("AZERTY: Shift around one-digit month and day", "c_lab_btn_2", "c_begin_date", unset,
             tab, shifted, "1999-1-5", "1999-01-05", QDate(1999, 1, 5));
+    add_row("AltGr and Caps Lock pressed alone before each digit", "p_lab_btn_4", "p_end_date",
+            set_date, tab, Keyboard::lone_modifiers, "1999-10-05", "1999-10-05",
+            QDate(1999, 10, 5));
     add_row("keypad digits and minus", "c_lab_btn_3", "c_begin_date", unset, tab, Keyboard::keypad,
             "1999-10-05", "1999-10-05", QDate(1999, 10, 5));
     add_row("keypad with Num Lock pressed before and after", "p_lab_btn_3", "p_end_date", set_date,
